@@ -1,0 +1,97 @@
+// TApplication: the one application object; its loop hands every event to the message event.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "form.h"
+#include "messages.h"
+
+namespace tk {
+
+class TApplicationEvents;
+
+// The launcher's show command, taken from the toolkit's own options.
+enum class TShowCommand { Normal = 1, Maximized = 3, MinimizedNoActivate = 7 };
+
+class TApplication : public TComponent {
+public:
+    // Opens the display. Takes the toolkit's options (--start-maximized, --start-minimized,
+    // and GTK's own) from the command line and warns once about anything else.
+    TApplication(int& argc, char**& argv);
+    ~TApplication() override;
+
+    void Initialize();
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title);
+    // The program icon, shown with the taskbar entry.
+    void SetIcon(std::span<const unsigned char> jpeg);
+
+    // Creates a form owned by the application; the first one becomes the main form. A failure
+    // is reported in a message box and the application ends with exit code 1.
+    template <class Form>
+    void CreateForm(Form*& reference);
+    TForm* MainForm() const { return mainForm_; }
+    TShowCommand ShowCommand() const { return showCommand_; }
+
+    // Shows the main form as the show command says, then runs the message loop until
+    // Terminate. Returns the process's exit code.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void Minimize();  // the taskbar entry only; forms keep their visibility
+    void Restore();
+    // Runs the loop until no event is pending.
+    void ProcessMessages();
+
+    // The report of an error that escaped a handler: a modal box with the error's text,
+    // the title as caption and an error icon. The program goes on.
+    void HandleException(const std::exception& error);
+    // Runs a handler; an error leaving it goes to HandleException.
+    template <class F>
+    void Guard(F&& handler);
+
+private:
+    friend class TApplicationEvents;
+    friend class TForm;
+    void AddForm(TForm* form);
+    void FormCreationFailed(const std::exception& error);
+    static void DispatchEvent(union _GdkEvent* event, void* data);
+
+    std::string title_;
+    TForm* mainForm_ = nullptr;
+    TShowCommand showCommand_ = TShowCommand::Normal;
+    bool terminated_ = false;
+    int exitCode_ = 0;
+    std::vector<TApplicationEvents*> eventHandlers_;
+    struct Loop;
+    std::unique_ptr<Loop> loop_;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;
+
+template <class Form>
+void TApplication::CreateForm(Form*& reference) {
+    if (terminated_)
+        return;
+    try {
+        reference = new Form(this);
+        AddForm(reference);
+    } catch (const std::exception& error) {
+        FormCreationFailed(error);
+    }
+}
+
+template <class F>
+void TApplication::Guard(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+}
+
+}  // namespace tk

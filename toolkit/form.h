@@ -1,0 +1,63 @@
+// TForm: a top-level window whose client area holds the form's controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "win_control.h"
+
+namespace tk {
+
+enum class TBorderStyle { bsNone, bsSizeable };
+enum class TPosition { poDesigned, poScreenCenter };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    void SetBorderStyle(TBorderStyle style);
+    void SetBorderWidth(int width);       // a band of that many pixels in the form's colour
+    int BorderWidth() const { return borderWidth_; }
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string caption);
+    const TFont& Font() const { return font_; }
+    void SetFont(TFont font) { font_ = std::move(font); }
+    void SetPosition(TPosition position) { position_ = position; }
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
+
+    // Visible in the toolkit's sense: set by Show and Hide, untouched by minimise and restore.
+    void SetVisible(bool visible) override;
+    void Close();  // closing the main form ends the application
+
+    // Runs on each change from hidden to visible, before the window is placed and mapped.
+    TNotifyEvent OnShow;
+
+    // Delivers a message to the form's own window procedure; WM_SYSCOMMAND with SC_MOVE
+    // + HTCAPTION moves the window with the pointer, SC_MINIMIZE, SC_RESTORE, SC_CLOSE.
+    void Perform(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    // Where the form's top left corner goes when first shown centred: (screen − outer) / 2,
+    // rounded toward zero, 0 when negative.
+    static TPoint CenteredOrigin(int screenWidth, int screenHeight, int outerWidth,
+                                 int outerHeight);
+
+private:
+    friend class TApplication;
+    void ShowNative(bool minimized);
+
+    TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+    int borderWidth_ = 0;
+    std::string caption_;
+    TFont font_;
+    TPosition position_ = TPosition::poDesigned;
+    TWindowState windowState_ = TWindowState::wsNormal;
+    bool placed_ = false;  // centred once, at the first showing
+};
+
+}  // namespace tk

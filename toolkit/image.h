@@ -1,0 +1,27 @@
+// TImage: a graphic control that draws its picture at its own size at the top left, clipped.
+#pragma once
+
+#include "control.h"
+#include "picture.h"
+
+namespace tk {
+
+class TImage : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+    TPicture& Picture() { return picture_; }
+    // Without alignment, auto-size makes the control as large as its picture.
+    void SetAutoSize(bool autoSize);
+    // With nothing transparent in a JPEG picture, this is kept but changes nothing.
+    void SetTransparent(bool transparent) { transparent_ = transparent; }
+
+    void Paint(cairo_t* cr) override;
+
+private:
+    TPicture picture_;
+    bool autoSize_ = false;
+    bool transparent_ = false;
+};
+
+}  // namespace tk

@@ -1,0 +1,29 @@
+// TLabel: one line of text drawn from the top left over what lies beneath, clipped at its edges.
+#pragma once
+
+#include <string>
+
+#include "control.h"
+
+namespace tk {
+
+class TLabel : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+    const std::string& Caption() const { return caption_; }
+    // Repaints what lies beneath before the new text; the same text changes nothing.
+    void SetCaption(std::string caption);
+    const TFont& Font() const { return font_; }
+    void SetFont(TFont font);
+    void SetTransparent(bool transparent);
+
+    void Paint(cairo_t* cr) override;
+
+private:
+    std::string caption_;
+    TFont font_;
+    bool transparent_ = true;
+};
+
+}  // namespace tk

@@ -1,0 +1,62 @@
+// TWinControl: a control with a native child window that paints and routes its graphic children.
+#pragma once
+
+#include <vector>
+
+#include "control.h"
+#include "messages.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace tk {
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+
+    // The native window. Asking for it creates it, and its parents' windows first, hidden
+    // while the control or a parent is hidden.
+    HWND Handle();
+    bool HandleAllocated() const;
+
+    // Children in creation order (the order SetParent was called).
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // The area children are aligned in, in this control's coordinates.
+    virtual TRect ClientRect() const;
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // The graphic child that takes the mouse at (x, y): the newest visible one holding the
+    // point; nullptr where only this control's own surface is.
+    TControl* GraphicControlAt(int x, int y) const;
+
+    // For backends that host a native widget in this control (the web view of a browser pane).
+    GtkWidget* Widget() const { return widget_; }
+
+    void SetVisible(bool visible) override;
+
+protected:
+    // Paints this control's own face, before the graphic children are painted over it.
+    virtual void PaintBackground(cairo_t* cr);
+    void BoundsChanged() override;
+
+    // A form makes its own top-level widget; other windowed controls get a plain child window.
+    explicit TWinControl(TComponent* owner, GtkWidget* widget);
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void AlignControls();
+    void RestackWindows();
+
+    GtkWidget* widget_;  // a container with a window of its own
+    std::vector<TControl*> controls_;
+    TColor color_ = clBtnFace;
+};
+
+}  // namespace tk
