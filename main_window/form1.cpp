@@ -1,0 +1,10 @@
+// TForm1's construction from its description.
+#include "main_window/form1.h"
+
+#include "main_window/form1_description.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(tk::TComponent* owner) : tk::TForm(owner) {
+    tk::Build(*this, Form1Description());
+}

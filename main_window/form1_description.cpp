@@ -1,0 +1,130 @@
+// The main window as data: its settings, then its 29 components in creation order.
+#include "main_window/form1_description.h"
+
+#include <string>
+
+#include "host_settings.h"
+#include "skin_pictures.h"
+
+using tk::Field;
+using tk::On;
+using tk::TAlign::alClient;
+using tk::TCursor::crDefault;
+using tk::TCursor::crHandPoint;
+using tk::kNoTabOrder;
+constexpr tk::TColor kTeal = 0x008080;
+
+const tk::TFormDescription<TForm1>& Form1Description() {
+    static const std::string initialStatus =
+        std::string("Tandrel--资源平台[ http://") + app::kPublicSiteHost + " ]";
+
+    static const tk::TFormDescription<TForm1> description{
+        .window = {
+            .borderStyle = tk::TBorderStyle::bsNone,
+            .borderWidth = 1,
+            .clientWidth = 929,
+            .clientHeight = 681,
+            .caption = "Form1",
+            .color = tk::clBtnFace,
+            .font = {"MS Sans Serif", -11, tk::clWindowText},
+            .position = tk::TPosition::poScreenCenter,
+        },
+        .events = {On(&tk::TForm::OnShow, &TForm1::FormShow)},
+        .components = {
+// member                           name                  parent     left, top, width × height  visible tab order    hint            cursor
+//   settings
+//   events
+{Field(&TForm1::img_main),          "img_main",           nullptr,   {0, 0, 929, 681},   true,  kNoTabOrder, nullptr,        crDefault,
+    {.align = alClient, .picture = skin::main_jpg, .autoSize = true},
+    {On(&TImage::OnMouseDown, &TForm1::img_mainMouseDown), On(&TImage::OnMouseMove, &TForm1::img_mainMouseMove)}},
+{Field(&TForm1::btn_close),         "btn_close",          nullptr,   {903, 2, 21, 20},   true,  kNoTabOrder, nullptr,        crHandPoint,
+    {},
+    {On(&TImage::OnClick, &TForm1::btn_closeClick)}},
+{Field(&TForm1::url),               "url",                nullptr,   {280, 125, 377, 13}, true, kNoTabOrder, nullptr,        crDefault,
+    {.transparent = true, .caption = ""},
+    {}},
+{Field(&TForm1::b1),                "b1",                 nullptr,   {32, 24, 73, 89},   true,  kNoTabOrder, "点此登陆",     crHandPoint,
+    {},
+    {On(&TImage::OnClick, &TForm1::b1Click), On(&TImage::OnMouseMove, &TForm1::b1MouseMove)}},
+{Field(&TForm1::b2),                "b2",                 nullptr,   {144, 24, 73, 89},  true,  kNoTabOrder, "云盘资源",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b2Click), On(&TImage::OnMouseMove, &TForm1::b2MouseMove)}},
+{Field(&TForm1::nowstate),          "nowstate",           nullptr,   {8, 646, 697, 17},  true,  kNoTabOrder, nullptr,        crDefault,
+    {.transparent = true, .caption = initialStatus.c_str(), .font = tk::TFont{"MS Sans Serif", -11, kTeal}},
+    {}},
+{Field(&TForm1::btn_show_zhuangbei), "btn_show_zhuangbei", nullptr,  {886, 120, 40, 25}, false, kNoTabOrder, "显示教学装备", crHandPoint,
+    {.picture = skin::show_zhuangbei_jpg},
+    {On(&TImage::OnClick, &TForm1::btn_show_zhuangbeiClick)}},
+{Field(&TForm1::btn_shuaxin),       "btn_shuaxin",        nullptr,   {685, 120, 36, 25}, true,  kNoTabOrder, "刷新本页",     crHandPoint,
+    {},
+    {On(&TImage::OnClick, &TForm1::btn_shuaxinClick)}},
+{Field(&TForm1::btn_gororword),     "btn_gororword",      nullptr,   {106, 120, 33, 25}, true,  kNoTabOrder, "后一页",       crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::btn_gororwordClick)}},
+{Field(&TForm1::btn_goback),        "btn_goback",         nullptr,   {56, 120, 36, 25},  true,  kNoTabOrder, "前一页",       crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::btn_gobackClick)}},
+{Field(&TForm1::btn_gohome),        "btn_gohome",         nullptr,   {8, 121, 34, 25},   true,  kNoTabOrder, "返回首页",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::btn_gohomeClick)}},
+{Field(&TForm1::b3),                "b3",                 nullptr,   {256, 24, 81, 89},  true,  kNoTabOrder, "上传分享",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b3Click), On(&TImage::OnMouseMove, &TForm1::b3MouseMove)}},
+{Field(&TForm1::b4),                "b4",                 nullptr,   {376, 24, 73, 89},  true,  kNoTabOrder, "今日排行",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b4Click), On(&TImage::OnMouseMove, &TForm1::b4MouseMove)}},
+{Field(&TForm1::b5),                "b5",                 nullptr,   {488, 24, 73, 89},  true,  kNoTabOrder, "个人信息",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b5Click), On(&TImage::OnMouseMove, &TForm1::b5MouseMove)}},
+{Field(&TForm1::b6),                "b6",                 nullptr,   {605, 24, 73, 89},  true,  kNoTabOrder, "修改密码",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b6Click), On(&TImage::OnMouseMove, &TForm1::b6MouseMove)}},
+{Field(&TForm1::b7),                "b7",                 nullptr,   {720, 24, 73, 81},  true,  kNoTabOrder, "我要注册",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b7Click), On(&TImage::OnMouseMove, &TForm1::b7MouseMove)}},
+{Field(&TForm1::b8),                "b8",                 nullptr,   {832, 24, 71, 84},  true,  kNoTabOrder, "点此退出",     crHandPoint,
+    {.transparent = true},
+    {On(&TImage::OnClick, &TForm1::b8Click), On(&TImage::OnMouseMove, &TForm1::b8MouseMove)}},
+{Field(&TForm1::btn_close_right),   "btn_close_right",    nullptr,   {893, 152, 33, 33}, true,  kNoTabOrder, "显示教学装备", crHandPoint,
+    {},
+    {}},
+{Field(&TForm1::btn_zuixiaohua),    "btn_zuixiaohua",     nullptr,   {879, 4, 20, 18},   true,  kNoTabOrder, nullptr,        crHandPoint,
+    {},
+    {On(&TImage::OnClick, &TForm1::btn_zuixiaohuaClick)}},
+{Field(&TForm1::p_right),           "p_right",            nullptr,   {720, 152, 208, 479}, true, 2,          nullptr,        crDefault,
+    {.caption = ""},
+    {}},
+{Field(&TForm1::right),             "right",              "p_right", {4, -2, 208, 479},  true,  kNoTabOrder, nullptr,        crDefault,
+    {.picture = skin::right_jpg, .transparent = true},
+    {}},
+{Field(&TForm1::btn_guanright),     "btn_guanright",      "p_right", {176, -2, 34, 41},  true,  kNoTabOrder, nullptr,        crHandPoint,
+    {},
+    {On(&TImage::OnClick, &TForm1::btn_guanrightClick)}},
+{Field(&TForm1::w_company),         "w_company",          "p_right", {8, 51, 198, 431},  true,  0,           nullptr,        crDefault,
+    {},
+    {On(&TWebBrowser::OnNewWindow2, &TForm1::w_companyNewWindow2)}},
+{Field(&TForm1::w),                 "w",                  nullptr,   {2, 152, 720, 479}, true,  0,           nullptr,        crDefault,
+    {},
+    {On(&TWebBrowser::OnBeforeNavigate2, &TForm1::wBeforeNavigate2),
+     On(&TWebBrowser::OnDownloadBegin, &TForm1::wDownloadBegin),
+     On(&TWebBrowser::OnDownloadComplete, &TForm1::wDownloadComplete),
+     On(&TWebBrowser::OnNewWindow2, &TForm1::wNewWindow2)}},
+{Field(&TForm1::Panel1),            "Panel1",             nullptr,   {744, 232, 145, 137}, false, 1,         nullptr,        crDefault,
+    {.caption = "Panel1"},
+    {}},
+{Field(&TForm1::w2),                "w2",                 "Panel1",  {18, 32, 97, 73},   true,  0,           nullptr,        crDefault,
+    {},
+    {On(&TWebBrowser::OnBeforeNavigate2, &TForm1::w2BeforeNavigate2)}},
+{Field(&TForm1::p_show),            "p_show",             nullptr,   {0, 152, 721, 478}, true,  3,           nullptr,        crDefault,
+    {.caption = "p_show"},
+    {}},
+{Field(&TForm1::w_show),            "w_show",             "p_show",  {1, 1, 719, 476},   true,  0,           nullptr,        crDefault,
+    {.align = alClient},
+    {On(&TWebBrowser::OnNewWindow2, &TForm1::w_showNewWindow2)}},
+{Field(&TForm1::ApplicationEvents1), "ApplicationEvents1", nullptr,  {},                 true,  kNoTabOrder, nullptr,        crDefault,
+    {},
+    {On(&TApplicationEvents::OnMessage, &TForm1::ApplicationEvents1Message)}},
+        },
+    };
+    return description;
+}
