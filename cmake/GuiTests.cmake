@@ -1,9 +1,9 @@
-# add_gui_tests(TARGET [WINDOW_MANAGER] [SCREEN WxH] [TIMEOUT s] [ENVIRONMENT VAR=value...]):
-# registers a GoogleTest executable whose cases each run on an X server of their own.
+# add_gui_tests(TARGET [WINDOW_MANAGER] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
+#               [ENVIRONMENT VAR=value...]):
+# registers a GoogleTest executable whose cases each run on an X server of their own. Cases that
+# share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT" "ENVIRONMENT" ${ARGN})
-  set_target_properties(${target} PROPERTIES
-    CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-display)
+  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
       TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR})
   if(ARG_WINDOW_MANAGER)
@@ -12,11 +12,17 @@ function(add_gui_tests target)
   if(ARG_SCREEN)
     list(APPEND environment TANDREL_TEST_SCREEN=${ARG_SCREEN})
   endif()
+  # The environment goes through the launcher, so discovery and every case see the same.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;${environment};${PROJECT_SOURCE_DIR}/scripts/with-display")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  if(ARG_RESOURCE_LOCK)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()
