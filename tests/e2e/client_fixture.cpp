@@ -1,0 +1,131 @@
+// The end-to-end fixture: starting the portal and the client, finding the window, driving it.
+#include "client_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "host_settings.h"
+
+namespace e2e {
+
+namespace {
+
+std::string PortOf(std::string_view host) {
+    auto colon = host.rfind(':');
+    return colon == std::string_view::npos ? "80" : std::string(host.substr(colon + 1));
+}
+
+// True when something accepts connections on that loopback port.
+bool Listening(const std::string& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+std::string ClientTest::PortalPort() { return PortOf(app::kPortalServerHost); }
+std::string ClientTest::PublicPort() { return PortOf(app::kPublicSiteHost); }
+
+void ClientTest::SetUp() {
+    ASSERT_TRUE(x_.WindowManagerRunning()) << "end-to-end tests run under a window manager";
+}
+
+void ClientTest::TearDown() {
+    client_.reset();
+    portal_.reset();
+}
+
+void ClientTest::StartPortal() {
+    portal_ = std::make_unique<Process>(std::vector<std::string>{
+        TANDREL_PORTAL_BINARY, "--portal-port", PortalPort(), "--public-port", PublicPort()});
+    ASSERT_TRUE(WaitUntil([&] { return Listening(PortalPort()) && Listening(PublicPort()); }, 10s))
+        << "the demo portal did not start";
+}
+
+void ClientTest::StartClient(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    client_ = std::make_unique<Process>(argv, std::vector<std::string>{}, false);
+}
+
+std::vector<WindowInfo> ClientTest::ClientWindows() const {
+    std::vector<WindowInfo> ours;
+    for (const auto& window : x_.ClientWindows())
+        if (client_ && window.pid == client_->Pid())
+            ours.push_back(window);
+    return ours;
+}
+
+WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
+    WindowInfo found;
+    bool ok = WaitUntil([&] {
+        for (const auto& window : ClientWindows())
+            if (window.title == kApplicationTitle && (!viewable || window.viewable)) {
+                found = window;
+                return true;
+            }
+        return false;
+    }, 15s);
+    EXPECT_TRUE(ok) << "the main window did not appear";
+    window_ = found;
+    return found;
+}
+
+std::vector<std::string> ClientTest::Requests() const {
+    std::vector<std::string> requests;
+    for (const auto& line : portal_->Lines()) {
+        // "GET 8611 /path" -> "GET /path"
+        auto first = line.find(' ');
+        auto second = line.find(' ', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        requests.push_back(line.substr(0, first) + line.substr(second));
+    }
+    return requests;
+}
+
+bool ClientTest::WaitForRequest(const std::string& methodAndPath,
+                                std::chrono::milliseconds timeout) {
+    return WaitUntil([&] {
+        auto requests = Requests();
+        return std::find(requests.begin(), requests.end(), methodAndPath) != requests.end();
+    }, timeout);
+}
+
+void ClientTest::WaitForQuiet(std::chrono::milliseconds quiet) {
+    size_t seen = portal_->Lines().size();
+    auto lastChange = Clock::now();
+    while (Clock::now() - lastChange < quiet) {
+        std::this_thread::sleep_for(50ms);
+        size_t now = portal_->Lines().size();
+        if (now != seen) {
+            seen = now;
+            lastChange = Clock::now();
+        }
+    }
+}
+
+void ClientTest::ClickAt(int clientX, int clientY, unsigned button) {
+    x_.Click(button, ScreenX(clientX), ScreenY(clientY));
+}
+
+void ClientTest::HoverAt(int clientX, int clientY) {
+    x_.MovePointer(ScreenX(clientX), ScreenY(clientY));
+}
+
+Screenshot ClientTest::CaptureWindow() const {
+    return x_.Capture(window_.x, window_.y, window_.width, window_.height);
+}
+
+}  // namespace e2e

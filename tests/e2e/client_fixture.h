@@ -1,0 +1,61 @@
+// Fixture for end-to-end tests: the demo portal on the client's configured ports, the real
+// client, and the X session they run in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "x_session.h"
+
+namespace e2e {
+
+// The client's built-in texts, as the tests expect to see them.
+inline constexpr char kApplicationTitle[] = "Tandrel资源平台";
+inline constexpr int kOuterWidth = 931;
+inline constexpr int kOuterHeight = 683;
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the portal; its log then holds one line per request: "METHOD PORT PATH?QUERY".
+    void StartPortal();
+    void StartClient(const std::vector<std::string>& arguments = {});
+    // The client's one top-level window, once the window manager lists it.
+    WindowInfo WaitForMainWindow(bool viewable = true);
+    // All of the client's top-level windows the window manager has seen mapped.
+    std::vector<WindowInfo> ClientWindows() const;
+
+    // The portal's log lines without the port of each.
+    std::vector<std::string> Requests() const;
+    bool WaitForRequest(const std::string& methodAndPath, std::chrono::milliseconds timeout = 10s);
+    // Waits until no new request came for `quiet`.
+    void WaitForQuiet(std::chrono::milliseconds quiet = 1500ms);
+
+    // Screen position of a point given in the main window's client coordinates.
+    int ScreenX(int clientX) const { return window_.x + 1 + clientX; }
+    int ScreenY(int clientY) const { return window_.y + 1 + clientY; }
+    void RefreshWindow() { window_ = x_.Describe(window_.id); }
+    void ClickAt(int clientX, int clientY, unsigned button = 1);
+    void HoverAt(int clientX, int clientY);
+    // A picture of the main window's outer area; At() takes screen coordinates.
+    Screenshot CaptureWindow() const;
+    std::uint32_t ClientPixel(const Screenshot& shot, int clientX, int clientY) const {
+        return shot.At(ScreenX(clientX), ScreenY(clientY));
+    }
+
+    static std::string PortalPort();
+    static std::string PublicPort();
+
+    XSession x_;
+    std::unique_ptr<Process> portal_;
+    std::unique_ptr<Process> client_;
+    WindowInfo window_;
+};
+
+}  // namespace e2e

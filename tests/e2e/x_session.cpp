@@ -1,0 +1,239 @@
+// XSession: window queries, XTest input and screen reads for end-to-end tests.
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::vector<unsigned char> Property(Display* display, Window window, const char* name,
+                                    Atom type, unsigned long& count, int& format) {
+    Atom actualType;
+    unsigned long after;
+    unsigned char* data = nullptr;
+    count = 0;
+    format = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16,
+                           False, type, &actualType, &format, &count, &after, &data) != Success ||
+        !data)
+        return {};
+    size_t unit = format == 32 ? sizeof(long) : format / 8;
+    std::vector<unsigned char> bytes(data, data + count * unit);
+    XFree(data);
+    return bytes;
+}
+
+void Pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+}  // namespace
+
+XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+    if (!display_)
+        throw std::runtime_error("cannot open the X display");
+}
+
+XSession::~XSession() {
+    XCloseDisplay(display_);
+}
+
+int XSession::ScreenWidth() const {
+    return DisplayWidth(display_, DefaultScreen(display_));
+}
+
+int XSession::ScreenHeight() const {
+    return DisplayHeight(display_, DefaultScreen(display_));
+}
+
+bool XSession::WindowManagerRunning() const {
+    unsigned long count;
+    int format;
+    return !Property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK",
+                     XA_WINDOW, count, format)
+                .empty();
+}
+
+WindowInfo XSession::Describe(Window window) const {
+    WindowInfo info;
+    info.id = window;
+    unsigned long count;
+    int format;
+    auto name = Property(display_, window, "_NET_WM_NAME",
+                         XInternAtom(display_, "UTF8_STRING", False), count, format);
+    if (name.empty())
+        name = Property(display_, window, "WM_NAME", XA_STRING, count, format);
+    info.title.assign(name.begin(), name.end());
+    auto pid = Property(display_, window, "_NET_WM_PID", XA_CARDINAL, count, format);
+    if (count == 1)
+        info.pid = *reinterpret_cast<long*>(pid.data());
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, window, &attributes)) {
+        info.width = attributes.width;
+        info.height = attributes.height;
+        info.viewable = attributes.map_state == IsViewable;
+        Window child;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &info.x,
+                              &info.y, &child);
+    }
+    return info;
+}
+
+std::vector<WindowInfo> XSession::ClientWindows() const {
+    std::vector<WindowInfo> windows;
+    Window root = DefaultRootWindow(display_);
+    if (WindowManagerRunning()) {
+        unsigned long count;
+        int format;
+        auto list = Property(display_, root, "_NET_CLIENT_LIST", XA_WINDOW, count, format);
+        auto* ids = reinterpret_cast<long*>(list.data());
+        for (unsigned long i = 0; i < count; ++i)
+            windows.push_back(Describe(static_cast<Window>(ids[i])));
+        return windows;
+    }
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display_, root, &rootReturn, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+        WindowInfo info = Describe(children[i]);
+        if (info.viewable && !info.title.empty())
+            windows.push_back(info);
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+std::vector<std::string> XSession::States(Window window) const {
+    unsigned long count;
+    int format;
+    auto list = Property(display_, window, "_NET_WM_STATE", XA_ATOM, count, format);
+    auto* atoms = reinterpret_cast<Atom*>(list.data());
+    std::vector<std::string> names;
+    for (unsigned long i = 0; i < count; ++i) {
+        char* name = XGetAtomName(display_, atoms[i]);
+        names.emplace_back(name);
+        XFree(name);
+    }
+    return names;
+}
+
+std::vector<long> XSession::FrameExtents(Window window) const {
+    unsigned long count;
+    int format;
+    auto bytes = Property(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, count, format);
+    auto* values = reinterpret_cast<long*>(bytes.data());
+    return std::vector<long>(values, values + count);
+}
+
+bool XSession::HasState(Window window, const char* state) const {
+    for (const auto& name : States(window))
+        if (name == state)
+            return true;
+    return false;
+}
+
+void XSession::MovePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+    Pause();
+}
+
+void XSession::Press(unsigned button) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XSync(display_, False);
+    Pause();
+}
+
+void XSession::Release(unsigned button) {
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+    Pause();
+}
+
+void XSession::Click(unsigned button, int x, int y) {
+    MovePointer(x, y);
+    Press(button);
+    Release(button);
+}
+
+void XSession::Drag(unsigned button, int fromX, int fromY, int toX, int toY) {
+    MovePointer(fromX, fromY);
+    Press(button);
+    const int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        MovePointer(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    Release(button);
+}
+
+void XSession::Key(const char* keysym) {
+    KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+    Pause();
+}
+
+namespace {
+
+void SendRootMessage(Display* display, Window window, const char* type, long data0,
+                     long data1 = 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = data0;
+    event.xclient.data.l[1] = data1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+}  // namespace
+
+void XSession::RequestClose(Window window) {
+    SendRootMessage(display_, window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
+
+void XSession::RequestIconify(Window window) {
+    SendRootMessage(display_, window, "WM_CHANGE_STATE", IconicState);
+}
+
+void XSession::RequestActivate(Window window) {
+    SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+Screenshot XSession::Capture(int x, int y, int width, int height) const {
+    Screenshot shot{x, y, width, height, {}};
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, width, height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        throw std::runtime_error("cannot read the screen");
+    shot.pixels.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            shot.pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return shot;
+}
+
+int ColorDistance(std::uint32_t a, std::uint32_t b) {
+    int distance = 0;
+    for (int shift : {16, 8, 0}) {
+        int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        distance = std::max(distance, d);
+    }
+    return distance;
+}
+
+}  // namespace e2e

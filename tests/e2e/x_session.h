@@ -1,0 +1,71 @@
+// The test's view of the X server: windows as the window manager lists them, real pointer and
+// key input through XTest, and pixels read back from the screen.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct WindowInfo {
+    Window id = 0;
+    std::string title;   // _NET_WM_NAME, else WM_NAME
+    int x = 0, y = 0;    // the window's own top left in root coordinates
+    int width = 0, height = 0;
+    bool viewable = false;
+    long pid = 0;        // _NET_WM_PID
+};
+
+struct Screenshot {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    std::uint32_t At(int screenX, int screenY) const {
+        return pixels[(screenY - y) * width + (screenX - x)];
+    }
+};
+
+class XSession {
+public:
+    XSession();   // opens $DISPLAY; throws when it cannot
+    ~XSession();
+
+    Display* display() const { return display_; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    // Top-level windows the window manager manages (_NET_CLIENT_LIST), or, without one, the
+    // root's mapped children.
+    std::vector<WindowInfo> ClientWindows() const;
+    WindowInfo Describe(Window window) const;
+    bool WindowManagerRunning() const;
+    // _NET_WM_STATE contains the atom of that name.
+    bool HasState(Window window, const char* state) const;
+    std::vector<std::string> States(Window window) const;
+    // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window manager adds.
+    std::vector<long> FrameExtents(Window window) const;
+
+    void MovePointer(int x, int y);
+    void Press(unsigned button);
+    void Release(unsigned button);
+    void Click(unsigned button, int x, int y);
+    void Drag(unsigned button, int fromX, int fromY, int toX, int toY);
+    void Key(const char* keysym);
+    // Asks the window manager to close, iconify or activate a window, as a taskbar would.
+    void RequestClose(Window window);
+    void RequestIconify(Window window);
+    void RequestActivate(Window window);
+
+    Screenshot Capture(int x, int y, int width, int height) const;
+
+private:
+    Display* display_;
+};
+
+// Distance between two colours, the largest of the three channel differences.
+int ColorDistance(std::uint32_t a, std::uint32_t b);
+
+}  // namespace e2e
