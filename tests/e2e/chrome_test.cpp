@@ -1,0 +1,100 @@
+// The window's own chrome on the real client: dragging by the background, the minimise and
+// close zones, restoring from the window manager.
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+
+namespace e2e {
+namespace {
+
+// A spot of uncovered background in the title strip, away from every zone.
+constexpr int kBackgroundX = 450;
+constexpr int kBackgroundY = 12;
+
+class ChromeTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        StartPortal();
+        StartClient();
+        WaitForMainWindow();
+        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx"));
+        WaitForQuiet(500ms);
+    }
+};
+
+TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
+    const WindowInfo before = window_;
+    x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
+            ScreenY(kBackgroundY) + 50);
+    ASSERT_TRUE(WaitUntil([&] {
+        RefreshWindow();
+        return window_.x != before.x || window_.y != before.y;
+    }, 3s));
+    EXPECT_EQ(window_.x, before.x + 100);
+    EXPECT_EQ(window_.y, before.y + 50);
+    EXPECT_EQ(window_.width, kOuterWidth);
+    EXPECT_EQ(window_.height, kOuterHeight);
+}
+
+// Presses that must not move the window: a left press without a move, a right or middle drag
+// on the background, a left drag that starts on a zone, a label or a pane.
+TEST_F(ChromeTest, OtherPressesOnTheWindowMoveNothing) {
+    struct Case {
+        const char* what;
+        unsigned button;
+        int x, y, dx, dy;
+    };
+    const Case cases[] = {
+        {"left press without a move", 1, kBackgroundX, kBackgroundY, 0, 0},
+        {"right drag on the background", 3, kBackgroundX, kBackgroundY, 80, 40},
+        {"middle drag on the background", 2, kBackgroundX, kBackgroundY, 80, 40},
+        {"left drag from the position label", 1, 400, 130, 80, 40},
+        {"left drag from the status line", 1, 300, 654, 80, 40},
+        {"left drag from the home zone", 1, 24, 133, 80, 40},
+    };
+    const WindowInfo before = window_;
+    for (const Case& c : cases) {
+        x_.Drag(c.button, ScreenX(c.x), ScreenY(c.y), ScreenX(c.x) + c.dx, ScreenY(c.y) + c.dy);
+        if (c.button == 3)
+            x_.Key("Escape");  // nothing should be open, but keep the next case clean
+        std::this_thread::sleep_for(300ms);
+        RefreshWindow();
+        EXPECT_EQ(window_.x, before.x) << c.what;
+        EXPECT_EQ(window_.y, before.y) << c.what;
+    }
+}
+
+TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
+    const WindowInfo before = window_;
+    const size_t requestsBefore = Requests().size();
+    ClickAt(888, 12);
+    ASSERT_TRUE(WaitUntil([&] { return !x_.Describe(window_.id).viewable; }, 5s));
+    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_HIDDEN"));
+
+    x_.RequestActivate(window_.id);
+    ASSERT_TRUE(WaitUntil([&] { return x_.Describe(window_.id).viewable; }, 5s));
+    WaitForQuiet(1000ms);
+    RefreshWindow();
+    EXPECT_EQ(window_.x, before.x);
+    EXPECT_EQ(window_.y, before.y);
+    EXPECT_EQ(window_.width, kOuterWidth);
+    EXPECT_EQ(Requests().size(), requestsBefore) << "a restore must not reload any page";
+}
+
+TEST_F(ChromeTest, CloseZoneEndsTheProgramWithExitCodeZero) {
+    ClickAt(913, 11);
+    EXPECT_EQ(client_->Wait(10s), std::optional<int>(0));
+}
+
+TEST_F(ChromeTest, PressOnTheCloseZoneReleasedOutsideDoesNothing) {
+    x_.MovePointer(ScreenX(913), ScreenY(11));
+    x_.Press(1);
+    x_.MovePointer(ScreenX(913), ScreenY(60));
+    x_.Release(1);
+    EXPECT_FALSE(client_->Wait(1500ms).has_value());
+    EXPECT_TRUE(x_.Describe(window_.id).viewable);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,83 @@
+// Sections and the side panel on the real client: each zone opens its page in the main pane,
+// log out brings the start page back, the side panel closes and reopens.
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+
+namespace e2e {
+namespace {
+
+class NavigationTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        StartPortal();
+        StartClient();
+        WaitForMainWindow();
+        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx"));
+        WaitForQuiet(500ms);
+    }
+
+    // Whether two pictures of the same screen area are the same, pixel for pixel.
+    static bool Same(const Screenshot& a, const Screenshot& b) { return a.pixels == b.pixels; }
+};
+
+TEST_F(NavigationTest, EachSectionZoneOpensItsPageInTheMainPane) {
+    struct Zone {
+        const char* name;
+        int x, y;
+        std::vector<std::string> requests;
+    };
+    const Zone zones[] = {
+        {"b1", 68, 68, {"GET /chuzhong/personal/login.aspx"}},
+        {"b2", 180, 68, {"GET /chuzhong/personal/showlist.aspx?c=208"}},
+        {"b3", 296, 68, {"GET /chuzhong/personal/upload.aspx"}},
+        {"b4", 412, 68, {"GET /chuzhong/personal/ph.aspx"}},
+        {"b5", 524, 68, {"GET /chuzhong/personal/basic.aspx"}},
+        {"b6", 641, 68, {"GET /chuzhong/personal/mima.aspx"}},
+        {"b7", 756, 64, {"GET /chuzhong/personal/reg.aspx"}},
+        {"b8", 867, 66, {"GET /chuzhong/personal/loginout.aspx", "GET /company/client/res_main.aspx"}},
+    };
+    for (const Zone& zone : zones) {
+        const size_t before = Requests().size();
+        ClickAt(zone.x, zone.y);
+        for (const auto& request : zone.requests)
+            EXPECT_TRUE(WaitForRequest(request)) << zone.name << ": " << request;
+        WaitForQuiet(700ms);
+        auto requests = Requests();
+        std::vector<std::string> added(requests.begin() + before, requests.end());
+        std::sort(added.begin(), added.end());
+        auto expected = zone.requests;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(added, expected) << zone.name;
+    }
+}
+
+TEST_F(NavigationTest, ClosingTheSidePanelWidensTheMainPaneAndReopeningRestoresIt) {
+    ClickAt(296, 68);  // upload and share: a page in the main pane, the overlay gone
+    ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/upload.aspx"));
+    WaitForQuiet(1000ms);
+    HoverAt(450, 12);
+    const Screenshot sidePanel = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    const Screenshot mainPane = x_.Capture(ScreenX(300), ScreenY(400), 1, 1);
+    const size_t before = Requests().size();
+
+    ClickAt(910, 165);  // the side panel's close tab
+    std::this_thread::sleep_for(800ms);
+    HoverAt(450, 12);
+    // Where the side panel was, the main pane's page now shows: the page's own background.
+    const Screenshot widened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    EXPECT_FALSE(Same(widened, sidePanel));
+    EXPECT_EQ(widened.At(ScreenX(900), ScreenY(590)), mainPane.pixels[0]);
+    EXPECT_EQ(widened.At(ScreenX(740), ScreenY(590)), mainPane.pixels[0]);
+
+    ClickAt(905, 132);  // the reopen zone in the navigation bar
+    std::this_thread::sleep_for(800ms);
+    HoverAt(450, 12);
+    const Screenshot reopened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    EXPECT_TRUE(Same(reopened, sidePanel)) << "the side panel shows its page as it was";
+    EXPECT_EQ(Requests().size(), before) << "closing and reopening reload nothing";
+}
+
+}  // namespace
+}  // namespace e2e
