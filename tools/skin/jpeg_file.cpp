@@ -1,0 +1,176 @@
+// Writes a finished picture as a baseline JPEG with JFIF and Exif headers.
+#include "jpeg_file.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace skin {
+
+namespace {
+
+constexpr int kQuality = 92;
+constexpr int kDotsPerInch = 96;
+
+void PutShort(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(value & 0xff);  // little-endian ("II")
+    out.push_back((value >> 8) & 0xff);
+}
+
+void PutLong(std::vector<unsigned char>& out, unsigned long value) {
+    PutShort(out, value & 0xffff);
+    PutShort(out, (value >> 16) & 0xffff);
+}
+
+// An IFD entry of one value: the value itself when it fits in four bytes, else its offset.
+void PutEntry(std::vector<unsigned char>& out, unsigned tag, unsigned type, unsigned long value) {
+    PutShort(out, tag);
+    PutShort(out, type);
+    PutLong(out, 1);
+    PutLong(out, value);
+}
+
+// The body of a minimal Exif APP1 segment: the "Exif" name, a little-endian TIFF header and
+// IFD0 with orientation (top-left) and the same 96 dots per inch as the JFIF header.
+std::vector<unsigned char> ExifSegment() {
+    constexpr unsigned kShort = 3, kRational = 5;
+    constexpr unsigned kEntries = 4;
+    constexpr unsigned long kIfdOffset = 8;
+    constexpr unsigned long kDataOffset = kIfdOffset + 2 + kEntries * 12 + 4;
+
+    std::vector<unsigned char> out = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I'};
+    PutShort(out, 42);
+    PutLong(out, kIfdOffset);
+    PutShort(out, kEntries);
+    PutEntry(out, 0x0112, kShort, 1);                     // Orientation: top-left
+    PutEntry(out, 0x011a, kRational, kDataOffset);       // XResolution
+    PutEntry(out, 0x011b, kRational, kDataOffset + 8);   // YResolution
+    PutEntry(out, 0x0128, kShort, 2);                     // ResolutionUnit: inch
+    PutLong(out, 0);                                      // no further IFD
+    for (int i = 0; i < 2; ++i) {
+        PutLong(out, kDotsPerInch);
+        PutLong(out, 1);
+    }
+    return out;
+}
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+// libjpeg reports errors by longjmp, so nothing with a destructor lives in this function.
+bool Encode(const unsigned char* rgb, int width, int height, const unsigned char* exif,
+            unsigned exifSize, unsigned char** out, unsigned long* outSize, char* message) {
+    jpeg_compress_struct info;
+    ErrorManager error;
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = OnJpegError;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::strcpy(message, error.message);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, outSize);
+
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, kQuality, TRUE);  // TRUE keeps the tables baseline-compatible
+    info.optimize_coding = TRUE;
+    info.dct_method = JDCT_ISLOW;
+    // 4:4:4: thin white strokes on the blue strip and one-pixel coloured lines keep their
+    // colour instead of bleeding into the rows beside them.
+    for (int c = 0; c < 3; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    info.density_unit = 1;
+    info.X_density = kDotsPerInch;
+    info.Y_density = kDotsPerInch;
+
+    jpeg_start_compress(&info, TRUE);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif, exifSize);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb + std::size_t(info.next_scanline) * width * 3);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+std::vector<unsigned char> RgbPixels(const Picture& picture) {
+    cairo_surface_t* surface = picture.Surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> rgb;
+    rgb.reserve(std::size_t(picture.Width()) * picture.Height() * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < picture.Width(); ++x) {
+            rgb.push_back((row[x] >> 16) & 0xff);
+            rgb.push_back((row[x] >> 8) & 0xff);
+            rgb.push_back(row[x] & 0xff);
+        }
+    }
+    return rgb;
+}
+
+}  // namespace
+
+void WriteJpeg(const Picture& picture, const std::filesystem::path& path) {
+    const std::vector<unsigned char> rgb = RgbPixels(picture);
+    const std::vector<unsigned char> exif = ExifSegment();
+    unsigned char* jpeg = nullptr;
+    unsigned long jpegSize = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool encoded = Encode(rgb.data(), picture.Width(), picture.Height(), exif.data(),
+                                exif.size(), &jpeg, &jpegSize, message);
+    const std::string bytes = encoded ? std::string(reinterpret_cast<char*>(jpeg), jpegSize) : "";
+    std::free(jpeg);
+    if (!encoded) {
+        throw std::runtime_error("cannot encode " + path.string() + ": " + message);
+    }
+
+    // Written beside the target first, so a failure never leaves a cut-off picture behind.
+    std::filesystem::path partial = path;
+    partial += ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), std::streamsize(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            throw std::runtime_error("cannot write " + partial.string());
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(partial, error);
+        throw std::runtime_error("cannot replace " + path.string() + ": " + reason);
+    }
+}
+
+}  // namespace skin
