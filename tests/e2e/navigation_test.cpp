@@ -2,6 +2,8 @@
 // log out brings the start page back, the side panel closes and reopens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client_fixture.h"
 
 namespace e2e {

@@ -113,6 +113,23 @@ std::vector<WindowInfo> XSession::ClientWindows() const {
     return windows;
 }
 
+std::vector<WindowInfo> XSession::PopupWindows() const {
+    std::vector<WindowInfo> popups;
+    Window rootReturn, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.override_redirect && attributes.map_state == IsViewable)
+            popups.push_back(Describe(children[i]));
+    }
+    if (children)
+        XFree(children);
+    return popups;
+}
+
 std::vector<std::string> XSession::States(Window window) const {
     unsigned long count;
     int format;

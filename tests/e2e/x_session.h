@@ -41,6 +41,8 @@ public:
     // root's mapped children.
     std::vector<WindowInfo> ClientWindows() const;
     WindowInfo Describe(Window window) const;
+    // Mapped override-redirect windows on the root: menus, tooltips and other pop-ups.
+    std::vector<WindowInfo> PopupWindows() const;
     bool WindowManagerRunning() const;
     // _NET_WM_STATE contains the atom of that name.
     bool HasState(Window window, const char* state) const;
