@@ -47,8 +47,10 @@ protected:
     void VisibleChanged() override;
 
 private:
+    class Events;
     WebControl& Control();  // created on first use
 
+    std::unique_ptr<Events> events_;  // relays the control's events to the handlers above
     std::unique_ptr<WebControl> control_;
     DispatchPtr dispatch_;
 };

@@ -1,0 +1,27 @@
+// The engine's quirks on particular systems, kept in one place so the control reads straight.
+#pragma once
+
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+namespace browser::compat {
+
+// Accelerated compositing roughly doubles each web process's memory (about 110 MB against
+// 53 MB per pane, measured on the portal's pages) for pages that gain nothing from it.
+inline constexpr WebKitHardwareAccelerationPolicy kHardwareAcceleration =
+    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+
+inline constexpr const char* kBubblewrap = "/usr/bin/bwrap";  // where WebKitGTK looks for it
+
+// NVIDIA's driver under X11 shows blank views with WebKit's DMABUF renderer.
+bool NvidiaDriverUnderX11();
+// Turns the DMABUF renderer off when `needed`, unless the user has set the variable already.
+// Must run before the first web view exists.
+void DisableDmabufRendererIfNeeded(bool needed);
+
+// Whether the bubblewrap sandbox can start here (it needs user namespaces). On failure,
+// `why` says what went wrong.
+bool SandboxWorks(const char* bubblewrap, std::string& why);
+
+}  // namespace browser::compat

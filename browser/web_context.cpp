@@ -1,0 +1,51 @@
+// The one web context and settings that every pane's views share.
+#include "browser/web_context.h"
+
+#include <cstdio>
+#include <string>
+
+#include "browser/compat.h"
+
+namespace browser {
+
+namespace {
+
+WebKitWebContext* MakeContext() {
+    compat::DisableDmabufRendererIfNeeded(compat::NvidiaDriverUnderX11());
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    std::string why;
+    if (compat::SandboxWorks(compat::kBubblewrap, why))
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
+    else
+        std::fprintf(stderr, "tandrel: web content runs without a sandbox: %s\n", why.c_str());
+    webkit_web_context_set_spell_checking_enabled(context, FALSE);
+    // No favicon database: none is made unless a directory is given.
+    return context;
+}
+
+WebKitSettings* MakeSettings() {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, compat::kHardwareAcceleration);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);  // no inspector
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    return settings;
+}
+
+}  // namespace
+
+WebKitWebContext* SharedWebContext() {
+    static WebKitWebContext* context = MakeContext();
+    return context;
+}
+
+WebKitSettings* SharedSettings() {
+    static WebKitSettings* settings = MakeSettings();
+    return settings;
+}
+
+WebKitWebView* NewWebView() {
+    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                        "settings", SharedSettings(), nullptr));
+}
+
+}  // namespace browser

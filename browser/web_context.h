@@ -1,0 +1,16 @@
+// The one web context and settings that every pane's views share.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+// In memory only: cookies are shared by all panes and nothing is written to disk. Made on
+// first use, together with the sandbox decision and the driver quirks.
+WebKitWebContext* SharedWebContext();
+WebKitSettings* SharedSettings();
+
+// A new top-level view in the shared context with the shared settings.
+WebKitWebView* NewWebView();
+
+}  // namespace browser

@@ -1,0 +1,26 @@
+// The factory that makes a pane's control: WebKitGTK unless a test installed its own.
+#include "browser/control_factory.h"
+#include "browser/webkit_control.h"
+
+namespace browser {
+
+namespace {
+
+WebControlFactory& InstalledFactory() {
+    static WebControlFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetWebControlFactory(WebControlFactory factory) {
+    InstalledFactory() = std::move(factory);
+}
+
+std::unique_ptr<WebControl> MakeWebControl(TWebBrowser& pane, WebControlEvents& events) {
+    if (InstalledFactory())
+        return InstalledFactory()(pane, events);
+    return std::make_unique<WebKitControl>(pane, events);
+}
+
+}  // namespace browser

@@ -1,0 +1,179 @@
+// WebKitControl: a pane's web control on WebKitGTK.
+//
+// Signals and the events they raise on the pane:
+//   decide-policy, navigation or new-window action  ->  BeforeNavigate (Cancel: ignore it)
+//   load-changed STARTED                           ->  DownloadBegin
+//   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
+//                                                      superseded by a newer one, finish too)
+//   create                                         ->  NewWindow
+#include "browser/webkit_control.h"
+
+#include "browser/popup_window.h"
+#include "browser/web_browser.h"
+#include "browser/web_context.h"
+#include "toolkit/types.h"
+
+namespace browser {
+
+namespace {
+
+// "Name: value" lines, as a request would carry them.
+std::string HeaderLines(SoupMessageHeaders* headers) {
+    std::string lines;
+    if (!headers)
+        return lines;
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name;
+    const char* value;
+    while (soup_message_headers_iter_next(&iter, &name, &value))
+        lines += std::string(name) + ": " + value + "\r\n";
+    return lines;
+}
+
+// A replaced view may be the one whose `create` signal is running: destroy it afterwards.
+gboolean DestroyView(gpointer view) {
+    gtk_widget_destroy(GTK_WIDGET(view));
+    g_object_unref(view);
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
+    : pane_(pane), events_(events) {}
+
+WebKitControl::~WebKitControl() {
+    if (!view_)
+        return;
+    // Disconnect first so that nothing reaches a pane that is going away.
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+}
+
+void WebKitControl::Navigate(const std::string& url) {
+    GError* error = nullptr;
+    if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, &error)) {
+        std::string message = url.empty() ? "No address was given."
+                                          : "\"" + url + "\" is not a valid address: " +
+                                                error->message;
+        g_clear_error(&error);
+        throw tk::Error(message);
+    }
+    webkit_web_view_load_uri(View(), url.c_str());
+}
+
+// The engine ignores back, forward and reload when it cannot do them; the refusal is ours.
+void WebKitControl::GoBack() {
+    if (!view_ || !webkit_web_view_can_go_back(view_))
+        throw tk::Error("There is no earlier page to go back to.");
+    webkit_web_view_go_back(view_);
+}
+
+void WebKitControl::GoForward() {
+    if (!view_ || !webkit_web_view_can_go_forward(view_))
+        throw tk::Error("There is no later page to go forward to.");
+    webkit_web_view_go_forward(view_);
+}
+
+void WebKitControl::Refresh() {
+    if (!view_ || !webkit_web_view_get_uri(view_))
+        throw tk::Error("There is no page to refresh.");
+    webkit_web_view_reload(view_);
+}
+
+void WebKitControl::SetVisible(bool visible) {
+    visible_ = visible;
+    if (view_)
+        gtk_widget_set_visible(GTK_WIDGET(view_), visible);
+}
+
+void WebKitControl::PaneChanged() {
+    if (view_)
+        gtk_widget_set_size_request(GTK_WIDGET(view_), pane_.Width(), pane_.Height());
+}
+
+WebKitWebView* WebKitControl::TakeNewWindow(WebKitWebView* opener) {
+    // The engine needs a new related view for every new window; it loads the first request
+    // itself, through this view's decide-policy.
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
+    Host(view);
+    return view;
+}
+
+WebKitWebView* WebKitControl::View() {
+    if (!view_)
+        Host(NewWebView());
+    return view_;
+}
+
+void WebKitControl::Host(WebKitWebView* view) {
+    GtkWidget* pane = pane_.Widget();
+    if (view_) {
+        g_signal_handlers_disconnect_by_data(view_, this);
+        g_object_ref(view_);
+        gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
+        g_idle_add(DestroyView, view_);
+    }
+    view_ = view;
+    g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(LoadChanged), this);
+    g_signal_connect(view, "create", G_CALLBACK(Create), this);
+    // A pop-up here that calls window.close() stays: the pane is not the page's to close.
+    gtk_container_add(GTK_CONTAINER(pane), GTK_WIDGET(view));
+    PaneChanged();
+    gtk_widget_set_visible(GTK_WIDGET(view), visible_);
+}
+
+gboolean WebKitControl::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, WebKitControl* self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;  // the engine's default: show what it can
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* frameName = webkit_navigation_action_get_frame_name(action);
+
+    std::string url = webkit_uri_request_get_uri(request);
+    int flags = 0;
+    std::string targetFrameName = frameName ? frameName : "";
+    std::vector<unsigned char> postData;  // the engine does not hand out request bodies
+    std::string headers = HeaderLines(webkit_uri_request_get_http_headers(request));
+    bool cancel = false;
+    self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
+    if (!cancel)
+        return FALSE;  // the engine's default: go on
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+void WebKitControl::LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebKitControl* self) {
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+        self->events_.DownloadBegin();
+        break;
+    case WEBKIT_LOAD_FINISHED:
+        self->events_.DownloadComplete();
+        break;
+    case WEBKIT_LOAD_REDIRECTED:
+    case WEBKIT_LOAD_COMMITTED:
+        break;
+    }
+}
+
+GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction*,
+                                 WebKitControl* self) {
+    DispatchPtr target;
+    bool cancel = false;
+    self->events_.NewWindow(target, cancel);
+    if (cancel)
+        return nullptr;
+    if (!target)
+        return GTK_WIDGET(OpenPopupWindow(view));
+    auto* control = dynamic_cast<WebKitControl*>(&target->Control());
+    if (!control)
+        return nullptr;  // not a pane of this engine: no window
+    return GTK_WIDGET(control->TakeNewWindow(view));
+}
+
+}  // namespace browser

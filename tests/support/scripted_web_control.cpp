@@ -1,0 +1,156 @@
+// ScriptedWebControl: a stand-in for a pane's web control in unit tests.
+#include "tests/support/scripted_web_control.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "toolkit/types.h"
+
+namespace browser {
+
+// What all stand-ins of one ScriptedWebControls share: who they are, and every call in order.
+struct ScriptedWebControl::Journal {
+    std::vector<ScriptedWebControl*> controls;
+    std::vector<std::string> lines;
+};
+
+ScriptedWebControl::ScriptedWebControl(TWebBrowser& pane, WebControlEvents& events,
+                                       std::shared_ptr<Journal> journal)
+    : pane_(pane), events_(events), journal_(std::move(journal)) {
+    journal_->controls.push_back(this);
+}
+
+ScriptedWebControl::~ScriptedWebControl() {
+    std::erase(journal_->controls, this);
+}
+
+void ScriptedWebControl::Navigate(const std::string& url) {
+    Record("Navigate " + url);
+}
+
+void ScriptedWebControl::GoBack() {
+    Record("GoBack");
+}
+
+void ScriptedWebControl::GoForward() {
+    Record("GoForward");
+}
+
+void ScriptedWebControl::Refresh() {
+    Record("Refresh");
+}
+
+void ScriptedWebControl::SetVisible(bool visible) {
+    Record(visible ? "SetVisible true" : "SetVisible false");
+    visible_ = visible;
+}
+
+void ScriptedWebControl::RefuseNext(std::string description) {
+    refuseNext_ = true;
+    refusal_ = std::move(description);
+}
+
+void ScriptedWebControl::RefuseAll(std::string description) {
+    refuseAll_ = true;
+    refusal_ = std::move(description);
+}
+
+void ScriptedWebControl::AcceptAll() {
+    refuseAll_ = false;
+    refuseNext_ = false;
+}
+
+void ScriptedWebControl::Record(std::string call) {
+    bool refuse = refuseAll_ || refuseNext_;
+    refuseNext_ = false;
+    if (refuse)
+        call += " (refused)";
+    journal_->lines.push_back(pane_.Name() + "." + call);
+    calls_.push_back(std::move(call));
+    if (refuse)
+        throw tk::Error(refusal_);
+}
+
+ScriptedWebControl::BeforeNavigateResult ScriptedWebControl::RaiseBeforeNavigate(
+    const std::string& url, std::vector<unsigned char> postData, std::string targetFrameName,
+    std::string headers) {
+    BeforeNavigateResult result{false, url, std::move(postData)};
+    int flags = 0;
+    events_.BeforeNavigate(result.url, flags, targetFrameName, result.postData, headers,
+                           result.cancel);
+    return result;
+}
+
+ScriptedWebControl::NewWindowResult ScriptedWebControl::RaiseNewWindow(DispatchPtr target,
+                                                                       bool cancel) {
+    NewWindowResult result{std::move(target), cancel};
+    events_.NewWindow(result.target, result.cancel);
+    return result;
+}
+
+void ScriptedWebControl::RaiseDownloadBegin() {
+    events_.DownloadBegin();
+}
+
+void ScriptedWebControl::RaiseDownloadComplete() {
+    events_.DownloadComplete();
+}
+
+ScriptedWebControl* ScriptedWebControl::OpenNewWindow(const std::string& url,
+                                                      std::vector<unsigned char> postData) {
+    NewWindowResult window = RaiseNewWindow();
+    if (window.cancel || !window.target)
+        return nullptr;
+    auto* target = dynamic_cast<ScriptedWebControl*>(&window.target->Control());
+    if (target)
+        target->RaiseBeforeNavigate(url, std::move(postData));
+    return target;
+}
+
+ScriptedWebControls::ScriptedWebControls()
+    : journal_(std::make_shared<ScriptedWebControl::Journal>()) {
+    SetWebControlFactory([journal = journal_](TWebBrowser& pane, WebControlEvents& events) {
+        return std::make_unique<ScriptedWebControl>(pane, events, journal);
+    });
+}
+
+ScriptedWebControls::~ScriptedWebControls() {
+    SetWebControlFactory({});
+}
+
+ScriptedWebControl* ScriptedWebControls::Find(const TWebBrowser& pane) const {
+    for (ScriptedWebControl* control : journal_->controls)
+        if (&control->Pane() == &pane)
+            return control;
+    return nullptr;
+}
+
+ScriptedWebControl* ScriptedWebControls::Find(const std::string& paneName) const {
+    for (ScriptedWebControl* control : journal_->controls)
+        if (control->Pane().Name() == paneName)
+            return control;
+    return nullptr;
+}
+
+ScriptedWebControl& ScriptedWebControls::Of(TWebBrowser& pane) {
+    if (ScriptedWebControl* control = Find(pane))
+        return *control;
+    return Of(pane.Application());
+}
+
+ScriptedWebControl& ScriptedWebControls::Of(const DispatchPtr& dispatch) {
+    auto* control = dispatch ? dynamic_cast<ScriptedWebControl*>(&dispatch->Control()) : nullptr;
+    if (!control)
+        throw std::logic_error("the dispatch object is not a scripted control's");
+    return *control;
+}
+
+const std::vector<std::string>& ScriptedWebControls::Journal() const {
+    return journal_->lines;
+}
+
+void ScriptedWebControls::ClearJournal() {
+    journal_->lines.clear();
+}
+
+}  // namespace browser
