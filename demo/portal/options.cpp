@@ -1,0 +1,90 @@
+// The command line of tandrel-demo-portal, read with getopt_long.
+#include "options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cstring>
+
+namespace portal {
+
+const char* const kUsage =
+    "Usage: tandrel-demo-portal [--portal-port N] [--public-port N] [--load-beacon]\n"
+    "Serves the portal pages (/chuzhong/personal/) on 127.0.0.1:8610 and the public site\n"
+    "pages (/company/client/) on 127.0.0.1:8611 and [::1]:8611, and test pages (/test/) on\n"
+    "both. One line per request on standard output: METHOD PORT PATH[?QUERY].\n"
+    "\n"
+    "  --portal-port N  port of the portal pages (default 8610)\n"
+    "  --public-port N  port of the public site pages (default 8611)\n"
+    "  --load-beacon    every HTML page requests /__loaded?page=<its path> when it has loaded\n"
+    "  --help           show this text\n";
+
+namespace {
+
+enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kHelp };
+
+const option kLongOptions[] = {
+    {"portal-port", required_argument, nullptr, kPortalPort},
+    {"public-port", required_argument, nullptr, kPublicPort},
+    {"load-beacon", no_argument, nullptr, kLoadBeacon},
+    {"help", no_argument, nullptr, kHelp},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A port is a whole decimal number from 1 to 65535; 0 (any port) would leave the log
+// without a port the reader can expect.
+bool ParsePort(const char* text, int& port) {
+    const char* end = text + std::strlen(text);
+    auto [rest, ec] = std::from_chars(text, end, port);
+    return ec == std::errc() && rest == end && port >= 1 && port <= 65535;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+    ParsedOptions parsed;
+    Options& options = parsed.options;
+    opterr = 0;  // our own messages instead of getopt's
+    optind = 1;
+    int id;
+    while ((id = getopt_long(argc, argv, ":", kLongOptions, nullptr)) != -1) {
+        switch (id) {
+        case kPortalPort:
+            if (!ParsePort(optarg, options.portalPort)) {
+                parsed.error = std::string("--portal-port: '") + optarg +
+                               "' is not a port number from 1 to 65535";
+                return parsed;
+            }
+            break;
+        case kPublicPort:
+            if (!ParsePort(optarg, options.publicPort)) {
+                parsed.error = std::string("--public-port: '") + optarg +
+                               "' is not a port number from 1 to 65535";
+                return parsed;
+            }
+            break;
+        case kLoadBeacon:
+            options.loadBeacon = true;
+            break;
+        case kHelp:
+            options.help = true;
+            break;
+        case ':':
+            parsed.error = std::string(argv[optind - 1]) + " needs a value";
+            return parsed;
+        default:
+            parsed.error = std::string("unknown option '") + argv[optind - 1] + "'";
+            return parsed;
+        }
+    }
+    if (optind < argc) {
+        parsed.error = std::string("unexpected argument '") + argv[optind] + "'";
+        return parsed;
+    }
+    if (options.portalPort == options.publicPort) {
+        parsed.error = "the portal and the public site need two different ports";
+    }
+    return parsed;
+}
+
+}  // namespace portal

@@ -1,0 +1,24 @@
+// The command line of tandrel-demo-portal.
+#pragma once
+
+#include <string>
+
+namespace portal {
+
+struct Options {
+    int portalPort = 8610;   // portal pages, 127.0.0.1
+    int publicPort = 8611;   // public site pages, 127.0.0.1 and [::1]
+    bool loadBeacon = false; // every HTML page reports its load event
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line was good
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);
+
+extern const char* const kUsage;
+
+}  // namespace portal

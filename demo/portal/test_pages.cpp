@@ -1,0 +1,151 @@
+// The pages for tests and benchmarks under /test/; links are relative, so they work on both hosts.
+#include "test_pages.h"
+
+#include "html.h"
+
+namespace portal {
+
+namespace {
+
+std::string TestPage(std::string_view title, std::string_view content) {
+    std::string body = "<main>\n<h2>";
+    body += title;
+    body += "</h2>\n";
+    body += content;
+    body += "</main>";
+    return Document(std::string(title) + " - 测试页", body);
+}
+
+}  // namespace
+
+std::string TestIndexPage() {
+    return TestPage("测试页面",
+                    "<ul>\n"
+                    "<li><a href=\"popup_frames.html\">弹出带框架的窗口</a></li>\n"
+                    "<li><a href=\"popup_chain.html\">连续弹出窗口</a></li>\n"
+                    "<li><a href=\"downloads.html\">多个下载</a></li>\n"
+                    "<li><a href=\"slow?ms=2000\">慢速页面（2 秒）</a></li>\n"
+                    "<li><a href=\"never\">永不完成的页面</a></li>\n"
+                    "<li><a href=\"new_window.html\">新窗口：链接、window.open、表单</a></li>\n"
+                    "<li><a href=\"set_cookie?value=1\">设置 Cookie</a></li>\n"
+                    "<li><a href=\"echo_cookies\">回显 Cookie</a></li>\n"
+                    "<li><a href=\"echo\">回显请求</a></li>\n"
+                    "</ul>\n");
+}
+
+std::string PopupFramesPage() {
+    return TestPage("弹出带框架的窗口",
+                    "<p><button id=\"open-popup\" type=\"button\" "
+                    "onclick=\"window.open('frames.html')\">用 window.open 打开</button></p>\n"
+                    "<p><a id=\"open-popup-link\" href=\"frames.html\" target=\"_blank\">"
+                    "在新窗口打开</a></p>\n");
+}
+
+std::string FramesPage() {
+    return TestPage("带框架的页面",
+                    "<iframe id=\"frame-a\" name=\"frame-a\" src=\"frame_a.html\" "
+                    "width=\"300\" height=\"120\"></iframe>\n"
+                    "<iframe id=\"frame-b\" name=\"frame-b\" src=\"frame_b.html\" "
+                    "width=\"300\" height=\"120\"></iframe>\n");
+}
+
+std::string FramePage(std::string_view name) {
+    return TestPage("框架 " + std::string(name),
+                    "<p id=\"frame\">这是框架 " + std::string(name) + " 的内容。</p>\n");
+}
+
+std::string PopupChainPage(int step) {
+    switch (step) {
+    case 0:
+        return TestPage("连续弹出：起点",
+                        "<p><button id=\"open-chain\" type=\"button\" "
+                        "onclick=\"window.open('popup_chain_1.html')\">打开第一个弹出窗口</button></p>\n");
+    case 1:
+        // Opens the next one by itself; the button is there for engines that block that.
+        return TestPage("连续弹出：第一个",
+                        "<p id=\"step\">第一个弹出窗口，它会再打开第二个。</p>\n"
+                        "<p><button id=\"open-next\" type=\"button\" "
+                        "onclick=\"window.open('popup_chain_2.html')\">打开第二个弹出窗口</button></p>\n"
+                        "<script>addEventListener(\"load\",function(){"
+                        "window.open(\"popup_chain_2.html\");});</script>\n");
+    default:
+        return TestPage("连续弹出：终点", "<p id=\"step\">第二个弹出窗口，连续弹出到此结束。</p>\n");
+    }
+}
+
+std::string DownloadsPage() {
+    std::string content;
+    for (std::string_view frame : {"a", "b", "c"}) {
+        content += "<iframe id=\"frame-" + std::string(frame) + "\" src=\"frame_" +
+                   std::string(frame) + ".html\" width=\"200\" height=\"80\"></iframe>\n";
+    }
+    for (int n = 1; n <= 3; ++n) {
+        std::string number = std::to_string(n);
+        content += "<img id=\"pixel-" + number + "\" src=\"pixel.gif?n=" + number +
+                   "\" width=\"16\" height=\"16\" alt=\"图片" + number + "\">\n";
+    }
+    return TestPage("多个下载", content);
+}
+
+std::string SlowPage(int delayMs) {
+    return TestPage("慢速页面", "<p>服务器等待了 <span id=\"delay\">" + std::to_string(delayMs) +
+                                    "</span> 毫秒才回答。</p>\n");
+}
+
+std::string NewWindowPage() {
+    return TestPage("新窗口",
+                    "<p><a id=\"link-blank\" href=\"target.html?via=link\" target=\"_blank\">"
+                    "在新窗口打开链接</a></p>\n"
+                    "<p><button id=\"button-open\" type=\"button\" "
+                    "onclick=\"window.open('target.html?via=open')\">用 window.open 打开</button></p>\n"
+                    "<form id=\"form-blank\" method=\"post\" action=\"echo\" target=\"_blank\">\n"
+                    "<input type=\"hidden\" name=\"via\" value=\"form\">\n"
+                    "<p><textarea id=\"form-payload\" name=\"payload\">表单内容</textarea></p>\n"
+                    "<p><button id=\"form-submit\" type=\"submit\">提交到新窗口</button></p>\n"
+                    "</form>\n");
+}
+
+std::string TargetPage(std::string_view via) {
+    return TestPage("新窗口的目标页",
+                    "<p>打开方式：<span id=\"via\">" + EscapeHtml(via) + "</span></p>\n");
+}
+
+std::string CookieSetPage(std::string_view value) {
+    return TestPage("设置 Cookie", "<p>已设置 tandrel_test=<span id=\"cookie-set\">" +
+                                      EscapeHtml(value) + "</span></p>\n");
+}
+
+std::string CookieEchoPage(std::string_view cookieHeader) {
+    return TestPage("回显 Cookie", "<p>收到的 Cookie：</p>\n<pre id=\"cookies\">" +
+                                      EscapeHtml(cookieHeader) + "</pre>\n");
+}
+
+std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_view contentType,
+                     std::string_view via) {
+    return TestPage("回显请求",
+                    "<table>\n<tr><th>方法</th><td id=\"method\">" + EscapeHtml(method) +
+                        "</td></tr>\n<tr><th>正文大小</th><td id=\"body-size\">" +
+                        std::to_string(bodySize) +
+                        "</td></tr>\n<tr><th>正文类型</th><td id=\"content-type\">" +
+                        EscapeHtml(contentType) + "</td></tr>\n<tr><th>via</th><td id=\"via\">" +
+                        EscapeHtml(via) + "</td></tr>\n</table>\n");
+}
+
+std::string NeverPage(int stallSeconds) {
+    std::string content = "<p id=\"first-part\">页面的前一部分已经送达，其余部分要等 " +
+                          std::to_string(stallSeconds) + " 秒。</p>\n";
+    content += kStallMark;
+    content += "\n<p id=\"last-part\">页面终于加载完成。</p>\n";
+    return TestPage("永不完成的页面", content);
+}
+
+std::string_view PixelGif() {
+    static constexpr unsigned char kGif[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b,
+    };
+    return {reinterpret_cast<const char*>(kGif), sizeof kGif};
+}
+
+}  // namespace portal

@@ -1,0 +1,32 @@
+// The pages for tests and benchmarks under /test/: pop-ups, frames, slow and stalled loads,
+// cookies and echoes. Elements that tests click by script carry ids.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace portal {
+
+std::string TestIndexPage();
+std::string PopupFramesPage();                  // opens FramesPage in a new window
+std::string FramesPage();                       // two iframes
+std::string FramePage(std::string_view name);   // the content of one frame
+std::string PopupChainPage(int step);           // step 0 opens 1, step 1 opens 2, 2 ends
+std::string DownloadsPage();                    // three iframes and three pictures
+std::string SlowPage(int delayMs);
+std::string NewWindowPage();                    // link, window.open and form, all to new windows
+std::string TargetPage(std::string_view via);   // where NewWindowPage's link and button lead
+std::string CookieSetPage(std::string_view value);
+std::string CookieEchoPage(std::string_view cookieHeader);
+std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_view contentType,
+                     std::string_view via);
+
+// The never-finishing page: the whole document, with kStallMark where sending stops.
+std::string NeverPage(int stallSeconds);
+constexpr std::string_view kStallMark = "<!--stall-->";
+
+// A transparent GIF of one pixel.
+std::string_view PixelGif();
+
+}  // namespace portal

@@ -1,0 +1,180 @@
+// The handlers of the pages for tests and benchmarks, on both hosts.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "html.h"
+#include "routes.h"
+#include "test_pages.h"
+
+namespace portal {
+
+namespace {
+
+constexpr int kDefaultSlowMs = 1000;
+constexpr int kMaxSlowMs = 30000;
+constexpr int kStallSeconds = 60;
+constexpr std::size_t kMaxCookieValue = 64;
+
+using httplib::DataSink;
+using httplib::Request;
+using httplib::Response;
+
+void SendPage(Response& response, const std::string& html) {
+    response.set_content(html, std::string(kHtml));
+}
+
+void IndexHandler(Context&, const Request&, Response& response) {
+    SendPage(response, TestIndexPage());
+}
+
+void PopupFramesHandler(Context&, const Request&, Response& response) {
+    SendPage(response, PopupFramesPage());
+}
+
+void FramesHandler(Context&, const Request&, Response& response) {
+    SendPage(response, FramesPage());
+}
+
+// /test/frame_a.html and its siblings: the letter names the frame.
+void FrameHandler(Context&, const Request& request, Response& response) {
+    std::string_view path = request.path;
+    SendPage(response, FramePage(path.substr(path.size() - std::string_view("a.html").size(), 1)));
+}
+
+void PopupChainHandler(Context&, const Request& request, Response& response) {
+    int step = 0;
+    if (request.path.ends_with("_1.html")) {
+        step = 1;
+    } else if (request.path.ends_with("_2.html")) {
+        step = 2;
+    }
+    SendPage(response, PopupChainPage(step));
+}
+
+void DownloadsHandler(Context&, const Request&, Response& response) {
+    SendPage(response, DownloadsPage());
+}
+
+void PixelHandler(Context&, const Request&, Response& response) {
+    // Never from a cache, so that every load of the downloads page asks for every picture.
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(std::string(PixelGif()), "image/gif");
+}
+
+// /test/slow?ms=N answers after N milliseconds (default 1000, at most 30000).
+void SlowHandler(Context& context, const Request& request, Response& response) {
+    int delayMs = kDefaultSlowMs;
+    if (request.has_param("ms")) {
+        std::string text = request.get_param_value("ms");
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), delayMs);
+        if (ec == std::errc::result_out_of_range && !text.starts_with('-')) {
+            delayMs = kMaxSlowMs;
+        } else if (ec != std::errc() || end != text.data() + text.size() || delayMs < 0) {
+            response.status = 400;
+            return;
+        }
+    }
+    delayMs = std::min(delayMs, kMaxSlowMs);
+    context.stop.SleepFor(std::chrono::milliseconds(delayMs));
+    SendPage(response, SlowPage(delayMs));
+}
+
+// /test/never sends the first part of its page, then nothing for 60 seconds (less when the
+// portal stops), then the rest. The length is announced, so nothing is held back by
+// compression or chunking.
+void NeverHandler(Context& context, const Request& request, Response& response) {
+    std::string html = NeverPage(kStallSeconds);
+    if (context.loadBeacon) {
+        html = WithLoadBeacon(std::move(html), request.target);
+    }
+    auto page = std::make_shared<const std::string>(std::move(html));
+    std::size_t stallAt = page->find(kStallMark);
+    StopSignal& stop = context.stop;
+    response.set_content_provider(
+        page->size(), std::string(kHtml),
+        [page, stallAt, &stop](std::size_t offset, std::size_t, DataSink& sink) {
+            if (offset < stallAt) {
+                return sink.write(page->data() + offset, stallAt - offset);
+            }
+            if (offset == stallAt) {
+                stop.SleepFor(std::chrono::seconds(kStallSeconds));
+            }
+            return sink.write(page->data() + offset, page->size() - offset);
+        });
+}
+
+void NewWindowHandler(Context&, const Request&, Response& response) {
+    SendPage(response, NewWindowPage());
+}
+
+void TargetHandler(Context&, const Request& request, Response& response) {
+    SendPage(response, TargetPage(request.get_param_value("via")));
+}
+
+// /test/set_cookie?value=V sets tandrel_test=V for the whole host (V: letters, digits, - and _).
+void SetCookieHandler(Context&, const Request& request, Response& response) {
+    std::string value = request.has_param("value") ? request.get_param_value("value") : "1";
+    bool good = !value.empty() && value.size() <= kMaxCookieValue;
+    for (char c : value) {
+        good = good && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_');
+    }
+    if (!good) {
+        response.status = 400;
+        return;
+    }
+    response.set_header("Set-Cookie", "tandrel_test=" + value + "; Path=/; SameSite=Lax");
+    SendPage(response, CookieSetPage(value));
+}
+
+void EchoCookiesHandler(Context&, const Request& request, Response& response) {
+    SendPage(response, CookieEchoPage(request.get_header_value("Cookie")));
+}
+
+void EchoHandler(Context&, const Request& request, Response& response) {
+    // A multipart body is parsed into files and not kept whole; its length is in the header.
+    std::size_t bodySize = request.is_multipart_form_data()
+                               ? request.get_header_value<uint64_t>("Content-Length")
+                               : request.body.size();
+    SendPage(response, EchoPage(request.method, bodySize, request.get_header_value("Content-Type"),
+                                request.get_param_value("via")));
+}
+
+// The load beacon's report: the log line is all that matters.
+void LoadedHandler(Context&, const Request&, Response& response) {
+    response.status = 204;
+    response.set_header("Cache-Control", "no-store");
+}
+
+// site          methods              path                        handler
+constexpr Route kRoutes[] = {
+    {Site::kBoth, Methods::kGet,        "/test/",                   IndexHandler},
+    {Site::kBoth, Methods::kGet,        "/test/index.html",         IndexHandler},
+    {Site::kBoth, Methods::kGet,        "/test/popup_frames.html",  PopupFramesHandler},
+    {Site::kBoth, Methods::kGet,        "/test/frames.html",        FramesHandler},
+    {Site::kBoth, Methods::kGet,        "/test/frame_a.html",       FrameHandler},
+    {Site::kBoth, Methods::kGet,        "/test/frame_b.html",       FrameHandler},
+    {Site::kBoth, Methods::kGet,        "/test/frame_c.html",       FrameHandler},
+    {Site::kBoth, Methods::kGet,        "/test/popup_chain.html",   PopupChainHandler},
+    {Site::kBoth, Methods::kGet,        "/test/popup_chain_1.html", PopupChainHandler},
+    {Site::kBoth, Methods::kGet,        "/test/popup_chain_2.html", PopupChainHandler},
+    {Site::kBoth, Methods::kGet,        "/test/downloads.html",     DownloadsHandler},
+    {Site::kBoth, Methods::kGet,        "/test/pixel.gif",          PixelHandler},
+    {Site::kBoth, Methods::kGet,        "/test/slow",               SlowHandler},
+    {Site::kBoth, Methods::kGet,        "/test/never",              NeverHandler},
+    {Site::kBoth, Methods::kGet,        "/test/new_window.html",    NewWindowHandler},
+    {Site::kBoth, Methods::kGet,        "/test/target.html",        TargetHandler},
+    {Site::kBoth, Methods::kGet,        "/test/set_cookie",         SetCookieHandler},
+    {Site::kBoth, Methods::kGet,        "/test/echo_cookies",       EchoCookiesHandler},
+    {Site::kBoth, Methods::kGetAndPost, "/test/echo",               EchoHandler},
+    {Site::kBoth, Methods::kGetAndPost, "/__loaded",                LoadedHandler},
+};
+
+}  // namespace
+
+std::span<const Route> TestRoutes() { return kRoutes; }
+
+}  // namespace portal
