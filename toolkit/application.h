@@ -9,9 +9,14 @@
 #include "form.h"
 #include "messages.h"
 
+union _GdkEvent;
+
 namespace tk {
 
 class TApplicationEvents;
+namespace detail {
+struct LoopAccess;
+}
 
 // The launcher's show command, taken from the toolkit's own options.
 enum class TShowCommand { Normal = 1, Maximized = 3, MinimizedNoActivate = 7 };
@@ -56,9 +61,10 @@ public:
 private:
     friend class TApplicationEvents;
     friend class TForm;
+    friend struct detail::LoopAccess;
     void AddForm(TForm* form);
     void FormCreationFailed(const std::exception& error);
-    static void DispatchEvent(union _GdkEvent* event, void* data);
+    static void DispatchEvent(::_GdkEvent* event, void* data);
 
     std::string title_;
     TForm* mainForm_ = nullptr;

@@ -22,6 +22,11 @@ public:
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const std::string& name) const;
 
+protected:
+    // Frees the owned components, newest first. A class whose components refer to it (a form
+    // and its controls) calls this in its own destructor, while it is still whole.
+    void DestroyComponents();
+
 private:
     std::string name_;
     TComponent* owner_;

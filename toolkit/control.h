@@ -78,6 +78,11 @@ protected:
     virtual void VisibleChanged() {}
 
 private:
+    friend class TWinControl;
+    friend class TForm;
+    // Takes the new place without re-applying alignment.
+    void ApplyBounds(TRect bounds);
+
     TWinControl* parent_ = nullptr;
     TRect bounds_;
     TAlign align_ = TAlign::alNone;

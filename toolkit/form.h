@@ -49,7 +49,15 @@ public:
 
 private:
     friend class TApplication;
+    friend struct FormEvents;
+    // Places (at the first showing), applies the window state and maps the window; minimized:
+    // mapped as an icon only, the form staying hidden until the first restore.
     void ShowNative(bool minimized);
+    void PlaceOnFirstShowing();
+    void ApplyWindowState();
+    // The main form's window: minimise and close only.
+    void LimitWindowFunctions();
+    void BecomeVisible();
 
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     int borderWidth_ = 0;
@@ -58,6 +66,7 @@ private:
     TPosition position_ = TPosition::poDesigned;
     TWindowState windowState_ = TWindowState::wsNormal;
     bool placed_ = false;  // centred once, at the first showing
+    bool iconOnly_ = false;  // mapped minimised at start, not yet visible
 };
 
 }  // namespace tk

@@ -17,6 +17,7 @@ public:
     void SetTransparent(bool transparent) { transparent_ = transparent; }
 
     void Paint(cairo_t* cr) override;
+    void ApplySettings(const TSettings& settings) override;
 
 private:
     TPicture picture_;

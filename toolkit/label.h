@@ -19,6 +19,7 @@ public:
     void SetTransparent(bool transparent);
 
     void Paint(cairo_t* cr) override;
+    void ApplySettings(const TSettings& settings) override;
 
 private:
     std::string caption_;

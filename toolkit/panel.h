@@ -15,6 +15,7 @@ public:
     void SetCaption(std::string caption);
     // The bevel counts as border: aligned children lie inside it.
     TRect ClientRect() const override;
+    void ApplySettings(const TSettings& settings) override;
 
 protected:
     void PaintBackground(cairo_t* cr) override;

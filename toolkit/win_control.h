@@ -44,19 +44,30 @@ protected:
     virtual void PaintBackground(cairo_t* cr);
     void BoundsChanged() override;
 
-    // A form makes its own top-level widget; other windowed controls get a plain child window.
-    explicit TWinControl(TComponent* owner, GtkWidget* widget);
+    // A form makes its own top-level widget holding `client`, the surface its children are
+    // placed on; other windowed controls are their own surface.
+    TWinControl(TComponent* owner, GtkWidget* widget, GtkWidget* client);
 
 private:
     friend class TControl;
+    friend class TForm;
+    friend struct SurfaceEvents;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void AlignControls();
     void RestackWindows();
+    void PlaceNative();       // the native place and size from the bounds
+    void ShowNativeWindow();  // the native visibility from Visible
+    void ClientAllocated(int width, int height);  // a form's client area got a new size
+    void InvalidateRect(TRect rect);
+    void ShowCursor(TCursor cursor);
+    void ConnectSurface();
 
-    GtkWidget* widget_;  // a container with a window of its own
+    GtkWidget* widget_;  // a container with a window of its own (a form: its top-level)
+    GtkWidget* client_;  // where children are placed, painted and routed
     std::vector<TControl*> controls_;
     TColor color_ = clBtnFace;
+    TCursor shownCursor_ = TCursor::crHandPoint;  // differs from the first cursor asked for
 };
 
 }  // namespace tk

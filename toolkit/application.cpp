@@ -1,0 +1,310 @@
+// TApplication: options, the message loop with its message event, forms, error reports.
+#include "application.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include <gtk/gtk.h>
+
+#include "application_events.h"
+#include "control_internal.h"
+#include "message_loop.h"
+#include "message_translation.h"
+#include "picture.h"
+#include "windows.h"
+
+namespace tk {
+
+TApplication* Application = nullptr;
+
+// The loop's own state: translation, the fate of the last press, a window being moved.
+struct TApplication::Loop {
+    detail::MessageTranslator translator;
+    bool lastPressHandled = false;
+    const TMsg* dispatching = nullptr;
+    std::vector<TForm*> forms;
+    GdkPixbuf* icon = nullptr;
+
+    // Moving a form with the pointer.
+    GtkWindow* moving = nullptr;
+    int pointerX = 0;
+    int pointerY = 0;
+    int windowX = 0;
+    int windowY = 0;
+};
+
+namespace detail {
+
+struct LoopAccess {
+    static TApplication::Loop* Loop() { return Application ? Application->loop_.get() : nullptr; }
+
+    static bool Deliver(TApplication& app, TMsg& msg) {
+        bool handled = false;
+        auto& handlers = app.eventHandlers_;
+        for (std::size_t i = 0; i < handlers.size(); ++i) {
+            TApplicationEvents* events = handlers[i];
+            if (!events->OnMessage)
+                continue;
+            try {
+                events->OnMessage(msg, handled);
+            } catch (const std::exception& error) {
+                app.HandleException(error);
+                return true;
+            }
+        }
+        return handled;
+    }
+
+    // While a move runs, pointer events move the window and reach nothing else.
+    static bool TrackMove(TApplication::Loop& loop, GdkEvent* event) {
+        switch (event->type) {
+        case GDK_MOTION_NOTIFY:
+            gtk_window_move(loop.moving, loop.windowX + int(event->motion.x_root) - loop.pointerX,
+                            loop.windowY + int(event->motion.y_root) - loop.pointerY);
+            return true;
+        case GDK_BUTTON_RELEASE:
+            if (event->button.button == GDK_BUTTON_PRIMARY)
+                loop.moving = nullptr;
+            return true;
+        case GDK_GRAB_BROKEN:
+            loop.moving = nullptr;
+            return true;
+        case GDK_BUTTON_PRESS:
+        case GDK_2BUTTON_PRESS:
+        case GDK_3BUTTON_PRESS:
+        case GDK_ENTER_NOTIFY:
+        case GDK_LEAVE_NOTIFY:
+        case GDK_SCROLL:
+            return true;
+        default:
+            gtk_main_do_event(event);
+            return true;
+        }
+    }
+};
+
+bool DeliverMessage(TMsg& msg) {
+    return Application && LoopAccess::Deliver(*Application, msg);
+}
+
+const TMsg* DispatchingMessage() {
+    auto* loop = LoopAccess::Loop();
+    return loop ? loop->dispatching : nullptr;
+}
+
+void RegisterForm(TForm* form) {
+    if (auto* loop = LoopAccess::Loop())
+        loop->forms.push_back(form);
+}
+
+void UnregisterForm(TForm* form) {
+    if (auto* loop = LoopAccess::Loop())
+        std::erase(loop->forms, form);
+}
+
+void MoveWithPointer(TForm& form) {
+    auto* loop = LoopAccess::Loop();
+    if (!loop || loop->moving || !gtk_widget_get_mapped(form.Widget()))
+        return;
+    GdkWindow* window = gtk_widget_get_window(form.Widget());
+    GdkDisplay* display = gdk_window_get_display(window);
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = gdk_seat_get_pointer(seat);
+    GdkModifierType buttons;
+    int x;
+    int y;
+    gdk_window_get_device_position(gdk_screen_get_root_window(gdk_window_get_screen(window)),
+                                   pointer, &x, &y, &buttons);
+    if (!(buttons & GDK_BUTTON1_MASK))
+        return;  // released already: there is nothing to follow
+    GdkEvent* current = gtk_get_current_event();
+    GdkGrabStatus status = gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
+                                         nullptr, current, nullptr, nullptr);
+    if (current)
+        gdk_event_free(current);
+    if (status != GDK_GRAB_SUCCESS)
+        return;
+    loop->moving = GTK_WINDOW(form.Widget());
+    loop->pointerX = x;
+    loop->pointerY = y;
+    gtk_window_get_position(loop->moving, &loop->windowX, &loop->windowY);
+    while (loop->moving && !Application->Terminated())
+        gtk_main_iteration_do(TRUE);
+    loop->moving = nullptr;
+    gdk_seat_ungrab(seat);
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr std::string_view kStartMaximized = "--start-maximized";
+constexpr std::string_view kStartMinimized = "--start-minimized";
+
+void PassOn(GdkEvent* event, gpointer) {
+    gtk_main_do_event(event);
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char**& argv)
+    : TComponent(nullptr), loop_(std::make_unique<Loop>()) {
+    if (Application)
+        throw Error("There is already an application object");
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv)) {
+        const char* display = g_getenv("DISPLAY");
+        throw Error(std::string("Cannot open the display ") + (display ? display : "(DISPLAY unset)"));
+    }
+    // Take the toolkit's own options; the program reads nothing else of its command line.
+    const char* program = argc > 0 ? argv[0] : "";
+    const char* base = std::strrchr(program, '/');
+    base = base ? base + 1 : program;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == kStartMaximized)
+            showCommand_ = TShowCommand::Maximized;
+        else if (argument == kStartMinimized)
+            showCommand_ = TShowCommand::MinimizedNoActivate;
+        else
+            g_printerr("%s: ignoring unknown argument '%s'\n", base, argv[i]);
+    }
+    if (argc > 1) {
+        argc = 1;
+        argv[1] = nullptr;
+    }
+    Application = this;
+    gdk_event_handler_set(DispatchEvent, this, nullptr);
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    gdk_event_handler_set(PassOn, nullptr, nullptr);
+    if (loop_->icon)
+        g_object_unref(loop_->icon);
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::SetTitle(std::string title) {
+    title_ = std::move(title);
+    if (mainForm_)
+        gtk_window_set_title(GTK_WINDOW(mainForm_->Widget()), title_.c_str());
+}
+
+void TApplication::SetIcon(std::span<const unsigned char> jpeg) {
+    TPicture picture;
+    picture.LoadFromJpeg(jpeg);
+    GdkPixbuf* icon =
+        gdk_pixbuf_get_from_surface(picture.Surface(), 0, 0, picture.Width(), picture.Height());
+    if (!icon)
+        throw Error("The program icon cannot be converted");
+    if (loop_->icon)
+        g_object_unref(loop_->icon);
+    loop_->icon = icon;
+    gtk_window_set_default_icon(icon);
+    if (mainForm_)
+        gtk_window_set_icon(GTK_WINDOW(mainForm_->Widget()), icon);
+}
+
+void TApplication::AddForm(TForm* form) {
+    if (mainForm_)
+        return;
+    mainForm_ = form;
+    GtkWindow* window = GTK_WINDOW(form->Widget());
+    // The main form's window carries the taskbar entry.
+    gtk_window_set_title(window, title_.c_str());
+    gtk_window_set_skip_taskbar_hint(window, FALSE);
+    if (loop_->icon)
+        gtk_window_set_icon(window, loop_->icon);
+    form->LimitWindowFunctions();
+}
+
+void TApplication::FormCreationFailed(const std::exception& error) {
+    HandleException(error);
+    exitCode_ = 1;
+    terminated_ = true;
+}
+
+int TApplication::Run() {
+    if (terminated_)
+        return exitCode_;
+    if (mainForm_) {
+        switch (showCommand_) {
+        case TShowCommand::Maximized:
+            mainForm_->SetWindowState(TWindowState::wsMaximized);
+            mainForm_->Show();
+            break;
+        case TShowCommand::MinimizedNoActivate:
+            mainForm_->ShowNative(true);
+            break;
+        case TShowCommand::Normal:
+            mainForm_->Show();
+            break;
+        }
+    }
+    while (!terminated_)
+        gtk_main_iteration_do(TRUE);
+    for (TForm* form : loop_->forms)
+        gtk_widget_hide(form->Widget());
+    return exitCode_;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    loop_->moving = nullptr;
+    g_main_context_wakeup(nullptr);
+}
+
+void TApplication::Minimize() {
+    if (mainForm_)
+        gtk_window_iconify(GTK_WINDOW(mainForm_->Widget()));
+}
+
+void TApplication::Restore() {
+    if (!mainForm_)
+        return;
+    GtkWindow* window = GTK_WINDOW(mainForm_->Widget());
+    gtk_window_deiconify(window);
+    if (mainForm_->Visible())
+        gtk_window_present(window);
+}
+
+void TApplication::ProcessMessages() {
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    MessageBox(error.what(), title_, MB_ICONERROR);
+}
+
+void TApplication::DispatchEvent(GdkEvent* event, void* data) {
+    auto* app = static_cast<TApplication*>(data);
+    Loop& loop = *app->loop_;
+    if (loop.moving && detail::LoopAccess::TrackMove(loop, event))
+        return;
+    if (detail::IsClickCountEvent(*event)) {
+        if (!loop.lastPressHandled)
+            gtk_main_do_event(event);
+        return;
+    }
+    // GDK queues a double click's extra event right behind its second press.
+    GdkEvent* next = event->type == GDK_BUTTON_PRESS ? gdk_event_peek() : nullptr;
+    TMsg msg = loop.translator.Translate(*event, next);
+    if (next)
+        gdk_event_free(next);
+    bool handled = detail::LoopAccess::Deliver(*app, msg);
+    if (event->type == GDK_BUTTON_PRESS)
+        loop.lastPressHandled = handled;
+    if (handled)
+        return;
+    const TMsg* outer = loop.dispatching;
+    loop.dispatching = &msg;
+    gtk_main_do_event(event);
+    loop.dispatching = outer;
+}
+
+}  // namespace tk

@@ -1,0 +1,124 @@
+// TControl: place, visibility, alignment and the mouse events every control has.
+#include "control.h"
+
+#include <algorithm>
+
+#include "control_internal.h"
+#include "form_description.h"
+#include "win_control.h"
+
+namespace tk {
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() {
+    detail::ForgetControl(this);
+    if (parent_)
+        parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_)
+        return;
+    if (parent_)
+        parent_->RemoveControl(this);
+    if (parent)
+        parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    TRect bounds{left, top, std::max(width, 0), std::max(height, 0)};
+    if (align_ == TAlign::alClient && parent_)
+        bounds = parent_->ClientRect();
+    ApplyBounds(bounds);
+}
+
+void TControl::ApplyBounds(TRect bounds) {
+    if (bounds.left == bounds_.left && bounds.top == bounds_.top &&
+        bounds.width == bounds_.width && bounds.height == bounds_.height)
+        return;
+    TRect old = bounds_;
+    bounds_ = bounds;
+    if (IsWindowed()) {
+        auto* self = static_cast<TWinControl*>(this);
+        self->PlaceNative();
+        self->AlignControls();
+    } else if (parent_ && visible_) {
+        parent_->InvalidateRect(old);
+        parent_->InvalidateRect(bounds_);
+    }
+    BoundsChanged();
+}
+
+void TControl::SetWidth(int width) {
+    SetBounds(bounds_.left, bounds_.top, width, bounds_.height);
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == align_)
+        return;
+    align_ = align;
+    if (parent_)
+        parent_->AlignControls();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    if (!visible)
+        detail::ForgetControl(this);
+    if (IsWindowed())
+        static_cast<TWinControl*>(this)->ShowNativeWindow();
+    else if (parent_)
+        parent_->InvalidateRect(bounds_);
+    VisibleChanged();
+}
+
+bool TControl::Showing() const {
+    if (!visible_)
+        return false;
+    return parent_ ? parent_->Showing() : true;
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown)
+        detail::Guarded([&] { OnMouseDown(this, button, shift, x, y); });
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp)
+        detail::Guarded([&] { OnMouseUp(this, button, shift, x, y); });
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove)
+        detail::Guarded([&] { OnMouseMove(this, shift, x, y); });
+}
+
+void TControl::Click() {
+    if (OnClick)
+        detail::Guarded([&] { OnClick(this); });
+}
+
+void TControl::DblClick() {
+    if (OnDblClick)
+        detail::Guarded([&] { OnDblClick(this); });
+}
+
+void TControl::ApplySettings(const TSettings& settings) {
+    SetAlign(settings.align);
+}
+
+void TControl::Paint(cairo_t*) {}
+
+void TControl::Invalidate() {
+    if (IsWindowed()) {
+        static_cast<TWinControl*>(this)->InvalidateRect(
+            TRect{0, 0, bounds_.width, bounds_.height});
+    } else if (parent_ && visible_) {
+        parent_->InvalidateRect(bounds_);
+    }
+}
+
+}  // namespace tk

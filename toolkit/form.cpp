@@ -1,0 +1,243 @@
+// TForm: a top-level GtkWindow around the client surface, its showing, placing and states.
+#include "form.h"
+
+#include <gtk/gtk.h>
+
+#include "application.h"
+#include "control_internal.h"
+#include "message_loop.h"
+#include "surface.h"
+#include "text.h"
+
+namespace tk {
+
+namespace {
+
+GdkRectangle PrimaryMonitorArea(GtkWidget* widget, bool workArea) {
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{0, 0, 0, 0};
+    if (monitor) {
+        if (workArea)
+            gdk_monitor_get_workarea(monitor, &area);
+        else
+            gdk_monitor_get_geometry(monitor, &area);
+    }
+    return area;
+}
+
+}  // namespace
+
+// Signal handlers of a form's top-level window.
+struct FormEvents {
+    // The band around the client area, in the form's colour.
+    static gboolean Draw(GtkWidget*, cairo_t* cr, TForm* self) {
+        detail::SetSourceColor(cr, self->Color());
+        cairo_paint(cr);
+        return FALSE;
+    }
+
+    static gboolean Delete(GtkWidget*, GdkEvent*, TForm* self) {
+        detail::Guarded([self] { self->Close(); });
+        return TRUE;
+    }
+
+    // A form started as an icon becomes visible at its first restore.
+    static gboolean WindowState(GtkWidget*, GdkEventWindowState* event, TForm* self) {
+        bool restored = (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+                        !(event->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
+        if (restored && self->iconOnly_) {
+            self->iconOnly_ = false;
+            self->windowState_ = TWindowState::wsNormal;
+            self->BecomeVisible();
+        }
+        return FALSE;
+    }
+
+    static void Realize(GtkWidget*, TForm* self) {
+        if (Application && Application->MainForm() == self)
+            self->LimitWindowFunctions();
+    }
+};
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, gtk_window_new(GTK_WINDOW_TOPLEVEL), detail::NewSurface()) {
+    visible_ = false;
+    GtkWidget* window = Widget();
+    gtk_widget_set_app_paintable(window, TRUE);
+    // Forms other than the main form have no taskbar entry of their own.
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
+    g_signal_connect(window, "draw", G_CALLBACK(FormEvents::Draw), this);
+    g_signal_connect(window, "delete-event", G_CALLBACK(FormEvents::Delete), this);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(FormEvents::WindowState), this);
+    g_signal_connect_after(window, "realize", G_CALLBACK(FormEvents::Realize), this);
+    SetBorderStyle(borderStyle_);
+    detail::RegisterForm(this);
+}
+
+TForm::~TForm() {
+    DestroyComponents();
+    detail::UnregisterForm(this);
+    if (Application && Application->mainForm_ == this)
+        Application->mainForm_ = nullptr;
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    GtkWindow* window = GTK_WINDOW(Widget());
+    bool sizeable = style == TBorderStyle::bsSizeable;
+    gtk_window_set_decorated(window, sizeable);
+    gtk_window_set_resizable(window, sizeable);
+}
+
+void TForm::SetBorderWidth(int width) {
+    borderWidth_ = width < 0 ? 0 : width;
+    gtk_container_set_border_width(GTK_CONTAINER(Widget()), borderWidth_);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    SetBounds(Left(), Top(), width, height);
+}
+
+void TForm::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    // The main form's window shows the application title instead, in the taskbar.
+    if (!Application || Application->MainForm() != this)
+        gtk_window_set_title(GTK_WINDOW(Widget()), caption_.c_str());
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    windowState_ = state;
+    if (gtk_widget_get_visible(Widget()))
+        ApplyWindowState();
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible())
+        return;
+    if (!visible) {
+        visible_ = false;
+        iconOnly_ = false;
+        detail::ForgetControl(this);
+        gtk_widget_hide(Widget());
+        VisibleChanged();
+        return;
+    }
+    iconOnly_ = false;
+    BecomeVisible();
+    if (Visible())
+        ShowNative(false);
+}
+
+void TForm::BecomeVisible() {
+    visible_ = true;
+    if (OnShow)
+        detail::Guarded([this] { OnShow(this); });
+    VisibleChanged();
+}
+
+void TForm::ShowNative(bool minimized) {
+    GtkWindow* window = GTK_WINDOW(Widget());
+    PlaceOnFirstShowing();
+    ApplyWindowState();
+    if (minimized) {
+        iconOnly_ = true;
+        gtk_window_set_focus_on_map(window, FALSE);
+        gtk_window_iconify(window);
+        gtk_widget_show(Widget());
+        return;
+    }
+    gtk_window_set_focus_on_map(window, TRUE);
+    gtk_window_present(window);
+}
+
+void TForm::PlaceOnFirstShowing() {
+    if (placed_)
+        return;
+    placed_ = true;
+    GtkWindow* window = GTK_WINDOW(Widget());
+    if (position_ != TPosition::poScreenCenter) {
+        gtk_window_move(window, Left(), Top());
+        return;
+    }
+    GdkRectangle screen = PrimaryMonitorArea(Widget(), false);
+    TPoint origin = CenteredOrigin(screen.width, screen.height, Width() + 2 * borderWidth_,
+                                   Height() + 2 * borderWidth_);
+    gtk_window_move(window, screen.x + origin.x, screen.y + origin.y);
+}
+
+void TForm::ApplyWindowState() {
+    GtkWindow* window = GTK_WINDOW(Widget());
+    if (windowState_ != TWindowState::wsMaximized)
+        return;
+    if (borderStyle_ == TBorderStyle::bsSizeable) {
+        gtk_window_maximize(window);
+        return;
+    }
+    // A window without frame is never resizable, so the toolkit makes it as large as the work
+    // area itself; the client area and the children aligned to it grow with it.
+    GdkRectangle area = PrimaryMonitorArea(Widget(), true);
+    gtk_window_move(window, area.x, area.y);
+    ApplyBounds(TRect{Left(), Top(), area.width - 2 * borderWidth_,
+                      area.height - 2 * borderWidth_});
+}
+
+void TForm::LimitWindowFunctions() {
+    if (GdkWindow* window = gtk_widget_get_window(Widget()))
+        gdk_window_set_functions(window,
+                                 GdkWMFunction(GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+}
+
+void TForm::Close() {
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    SetVisible(false);
+}
+
+void TForm::Perform(unsigned message, std::uintptr_t wParam, std::intptr_t) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MOVE:
+            detail::MoveWithPointer(*this);
+            break;
+        case SC_MINIMIZE:
+            if (Application && Application->MainForm() == this)
+                Application->Minimize();
+            else
+                gtk_window_iconify(GTK_WINDOW(Widget()));
+            break;
+        case SC_RESTORE:
+            if (Application && Application->MainForm() == this)
+                Application->Restore();
+            else
+                gtk_window_deiconify(GTK_WINDOW(Widget()));
+            break;
+        case SC_CLOSE:
+            Close();
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+TPoint TForm::CenteredOrigin(int screenWidth, int screenHeight, int outerWidth,
+                             int outerHeight) {
+    // Integer division rounds toward zero, as the placement rule says.
+    int x = (screenWidth - outerWidth) / 2;
+    int y = (screenHeight - outerHeight) / 2;
+    return TPoint{x < 0 ? 0 : x, y < 0 ? 0 : y};
+}
+
+}  // namespace tk

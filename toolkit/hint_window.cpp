@@ -1,0 +1,157 @@
+// The hint window: a small pop-up with the zone's hint under the pointer.
+#include "hint_window.h"
+
+#include <algorithm>
+
+#include "control.h"
+#include "text.h"
+
+namespace tk::detail {
+
+namespace {
+
+constexpr TColor kHintColor = 0xFFFFE1;
+constexpr int kPadding = 3;
+constexpr int kBelowPointer = 20;  // clear of the arrow cursor
+
+TFont HintFont() {
+    TFont font;
+    font.name = "Sans";
+    font.height = -12;
+    return font;
+}
+
+}  // namespace
+
+HintWindow& Hints() {
+    static HintWindow hints;
+    return hints;
+}
+
+HintWindow::~HintWindow() {
+    StopShowTimer();
+    StopHideTimer();
+}
+
+void HintWindow::Hover(TControl* control, int rootX, int rootY) {
+    TControl* zone = control && control->ShowHint() && !control->Hint().empty() ? control : nullptr;
+    rootX_ = rootX;
+    rootY_ = rootY;
+    if (zone == zone_)
+        return;
+    zone_ = zone;
+    StopShowTimer();
+    if (!zone_) {
+        Hide();
+    } else if (showing_) {
+        Show();
+    } else {
+        showTimer_ = g_timeout_add(kHintPauseMs, ShowTimeout, this);
+    }
+}
+
+void HintWindow::Cancel() {
+    StopShowTimer();
+    Hide();
+}
+
+void HintWindow::Forget(TControl* control) {
+    if (control != zone_)
+        return;
+    zone_ = nullptr;
+    StopShowTimer();
+    Hide();
+}
+
+gboolean HintWindow::ShowTimeout(gpointer data) {
+    auto* self = static_cast<HintWindow*>(data);
+    self->showTimer_ = 0;
+    self->Show();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean HintWindow::HideTimeout(gpointer data) {
+    auto* self = static_cast<HintWindow*>(data);
+    self->hideTimer_ = 0;
+    self->Hide();
+    return G_SOURCE_REMOVE;
+}
+
+void HintWindow::Show() {
+    if (!zone_)
+        return;
+    text_ = zone_->Hint();
+    if (!window_) {
+        window_ = gtk_window_new(GTK_WINDOW_POPUP);
+        gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+        gtk_widget_set_app_paintable(window_, TRUE);
+        g_signal_connect(window_, "draw", G_CALLBACK(Draw), this);
+    }
+    PangoLayout* layout = gtk_widget_create_pango_layout(window_, text_.c_str());
+    PangoFontDescription* font = NewFontDescription(HintFont());
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    width += 2 * kPadding;
+    height += 2 * kPadding;
+
+    // Keep it on the monitor under the pointer.
+    int x = rootX_;
+    int y = rootY_ + kBelowPointer;
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    if (GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, rootX_, rootY_)) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        x = std::max(area.x, std::min(x, area.x + area.width - width));
+        if (y + height > area.y + area.height)
+            y = rootY_ - height - 2;
+    }
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    gtk_window_move(GTK_WINDOW(window_), x, y);
+    gtk_widget_show(window_);
+    gtk_widget_queue_draw(window_);
+    showing_ = true;
+    StopHideTimer();
+    hideTimer_ = g_timeout_add(kHintHidePauseMs, HideTimeout, this);
+}
+
+void HintWindow::Hide() {
+    StopHideTimer();
+    if (!showing_)
+        return;
+    showing_ = false;
+    gtk_widget_hide(window_);
+}
+
+void HintWindow::StopShowTimer() {
+    if (showTimer_)
+        g_source_remove(showTimer_);
+    showTimer_ = 0;
+}
+
+void HintWindow::StopHideTimer() {
+    if (hideTimer_)
+        g_source_remove(hideTimer_);
+    hideTimer_ = 0;
+}
+
+gboolean HintWindow::Draw(GtkWidget* widget, cairo_t* cr, HintWindow* self) {
+    int width = gtk_widget_get_allocated_width(widget);
+    int height = gtk_widget_get_allocated_height(widget);
+    SetSourceColor(cr, kHintColor);
+    cairo_paint(cr);
+    SetSourceColor(cr, 0x000000);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
+    cairo_stroke(cr);
+    PangoLayout* layout = NewTextLayout(cr, self->text_, HintFont());
+    cairo_move_to(cr, kPadding, kPadding);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    return TRUE;
+}
+
+}  // namespace tk::detail

@@ -1,0 +1,53 @@
+// TLabel: one line of text over what lies beneath, clipped by its parent at its edges.
+#include "label.h"
+
+#include <pango/pangocairo.h>
+
+#include "form_description.h"
+#include "text.h"
+#include "win_control.h"
+
+namespace tk {
+
+void TLabel::SetCaption(std::string caption) {
+    if (caption == caption_)
+        return;
+    caption_ = std::move(caption);
+    // The parent repaints the area, what lies beneath first, then the new text.
+    Invalidate();
+}
+
+void TLabel::SetFont(TFont font) {
+    font_ = std::move(font);
+    Invalidate();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    Invalidate();
+}
+
+void TLabel::Paint(cairo_t* cr) {
+    if (!transparent_ && Parent()) {
+        detail::SetSourceColor(cr, Parent()->Color());
+        cairo_paint(cr);
+    }
+    if (caption_.empty())
+        return;
+    PangoLayout* layout = detail::NewTextLayout(cr, caption_, font_);
+    detail::SetSourceColor(cr, font_.color);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
+void TLabel::ApplySettings(const TSettings& settings) {
+    TGraphicControl::ApplySettings(settings);
+    if (settings.caption)
+        SetCaption(settings.caption);
+    if (settings.font)
+        SetFont(*settings.font);
+    SetTransparent(settings.transparent);
+}
+
+}  // namespace tk

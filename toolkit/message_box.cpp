@@ -1,0 +1,67 @@
+// The standard modal message box: text, caption, optional error icon and one OK button.
+#include <gtk/gtk.h>
+
+#include "windows.h"
+
+namespace tk {
+
+namespace {
+
+// The toolkit's window that has the focus now, to give it back after the box.
+GtkWindow* ActiveWindow() {
+    GtkWindow* active = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        if (gtk_window_is_active(GTK_WINDOW(item->data)))
+            active = GTK_WINDOW(item->data);
+    }
+    g_list_free(toplevels);
+    return active;
+}
+
+}  // namespace
+
+int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    GtkWindow* previous = ActiveWindow();
+    if (previous)
+        g_object_ref(previous);
+
+    GtkWidget* dialog = gtk_dialog_new();
+    GtkWindow* window = GTK_WINDOW(dialog);
+    gtk_window_set_title(window, caption.c_str());
+    gtk_window_set_modal(window, TRUE);
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_skip_taskbar_hint(window, TRUE);
+
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_container_set_border_width(GTK_CONTAINER(row), 12);
+    if (flags & MB_ICONERROR) {
+        GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
+        gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+    }
+    GtkWidget* label = gtk_label_new(text.c_str());
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE,
+                       0);
+    gtk_widget_show_all(row);
+
+    // OK is the default button; Escape and the close box answer the box the same way.
+    GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+    gtk_widget_set_can_default(ok, TRUE);
+    gtk_widget_grab_default(ok);
+    gtk_widget_grab_focus(ok);
+    gtk_window_present(window);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+
+    if (previous) {
+        if (gtk_widget_get_visible(GTK_WIDGET(previous)))
+            gtk_window_present(previous);
+        g_object_unref(previous);
+    }
+    return IDOK;
+}
+
+}  // namespace tk

@@ -1,0 +1,44 @@
+// Translation of GDK events into message records with the classic message numbers.
+#pragma once
+
+#include <gdk/gdk.h>
+
+#include "messages.h"
+
+namespace tk::detail {
+
+// Virtual key codes of the keys the translation knows.
+inline constexpr unsigned VK_BACK = 0x08;
+inline constexpr unsigned VK_TAB = 0x09;
+inline constexpr unsigned VK_RETURN = 0x0D;
+inline constexpr unsigned VK_SHIFT = 0x10;
+inline constexpr unsigned VK_CONTROL = 0x11;
+inline constexpr unsigned VK_MENU = 0x12;  // Alt
+inline constexpr unsigned VK_ESCAPE = 0x1B;
+inline constexpr unsigned VK_SPACE = 0x20;
+inline constexpr unsigned VK_LEFT = 0x25;
+inline constexpr unsigned VK_DELETE = 0x2E;
+inline constexpr unsigned VK_APPS = 0x5D;  // the context menu key
+inline constexpr unsigned VK_F1 = 0x70;
+inline constexpr unsigned VK_F10 = 0x79;
+
+// The virtual key code of a GDK key value, 0 for keys without one.
+unsigned VirtualKeyCode(guint keyval);
+
+class MessageTranslator {
+public:
+    // The message for one event. For a button press, `next` is the event queued right behind
+    // it: GDK queues its double-press event there, which makes the press a double click.
+    TMsg Translate(const GdkEvent& event, const GdkEvent* next);
+
+private:
+    TPoint pointer_;  // where the pointer was last seen, for messages that carry no position
+};
+
+// The double- and triple-press events GDK adds after a press: they carry no message of their
+// own and share the fate of the press before them.
+inline bool IsClickCountEvent(const GdkEvent& event) {
+    return event.type == GDK_2BUTTON_PRESS || event.type == GDK_3BUTTON_PRESS;
+}
+
+}  // namespace tk::detail

@@ -1,0 +1,404 @@
+// TWinControl: the native child window of a control, its painting and its mouse routing.
+#include "win_control.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "control_internal.h"
+#include "hint_window.h"
+#include "surface.h"
+#include "text.h"
+
+namespace tk {
+
+namespace detail {
+
+namespace {
+std::vector<ControlWatch*>& Watches() {
+    static std::vector<ControlWatch*> watches;
+    return watches;
+}
+}  // namespace
+
+MouseCapture& Capture() {
+    static MouseCapture capture;
+    return capture;
+}
+
+void ForgetControl(TControl* control) {
+    MouseCapture& capture = Capture();
+    if (capture.control == control || capture.surface == control)
+        capture = MouseCapture{};
+    for (ControlWatch* watch : Watches())
+        watch->Forget(control);
+    Hints().Forget(control);
+}
+
+ControlWatch::ControlWatch(TControl* control) : control_(control) {
+    Watches().push_back(this);
+}
+
+ControlWatch::~ControlWatch() {
+    auto& watches = Watches();
+    watches.erase(std::find(watches.begin(), watches.end(), this));
+}
+
+}  // namespace detail
+
+namespace {
+
+bool ToMouseButton(guint button, TMouseButton& mouseButton) {
+    switch (button) {
+    case GDK_BUTTON_PRIMARY:
+        mouseButton = TMouseButton::mbLeft;
+        return true;
+    case GDK_BUTTON_MIDDLE:
+        mouseButton = TMouseButton::mbMiddle;
+        return true;
+    case GDK_BUTTON_SECONDARY:
+        mouseButton = TMouseButton::mbRight;
+        return true;
+    default:
+        return false;
+    }
+}
+
+TShiftState ButtonShift(TMouseButton button) {
+    switch (button) {
+    case TMouseButton::mbLeft:
+        return ssLeft;
+    case TMouseButton::mbRight:
+        return ssRight;
+    case TMouseButton::mbMiddle:
+        return ssMiddle;
+    }
+    return 0;
+}
+
+// The keys and buttons held before the event, as GDK reports them.
+TShiftState ShiftFromState(guint state) {
+    TShiftState shift = 0;
+    if (state & GDK_SHIFT_MASK)
+        shift |= ssShift;
+    if (state & GDK_MOD1_MASK)
+        shift |= ssAlt;
+    if (state & GDK_CONTROL_MASK)
+        shift |= ssCtrl;
+    if (state & GDK_BUTTON1_MASK)
+        shift |= ssLeft;
+    if (state & GDK_BUTTON3_MASK)
+        shift |= ssRight;
+    if (state & GDK_BUTTON2_MASK)
+        shift |= ssMiddle;
+    return shift;
+}
+
+bool IsDoubleClickMessage() {
+    const TMsg* msg = detail::DispatchingMessage();
+    return msg && (msg->message == WM_LBUTTONDBLCLK || msg->message == WM_RBUTTONDBLCLK ||
+                   msg->message == WM_MBUTTONDBLCLK);
+}
+
+}  // namespace
+
+// The signal handlers of a control's surface: painting and the mouse.
+struct SurfaceEvents {
+    // The control at a point of the surface: a graphic child or the control itself.
+    static TControl* ControlAt(TWinControl* self, int x, int y) {
+        TControl* graphic = self->GraphicControlAt(x, y);
+        return graphic ? graphic : self;
+    }
+
+    static TPoint LocalPoint(TWinControl* self, TControl* target, double x, double y) {
+        if (target == self)
+            return TPoint{int(x), int(y)};
+        return TPoint{int(x) - target->Left(), int(y) - target->Top()};
+    }
+
+    static void Hover(TWinControl* self, double x, double y, double rootX, double rootY) {
+        TControl* hit = ControlAt(self, int(x), int(y));
+        self->ShowCursor(hit->Cursor());
+        if (!detail::Capture().control)
+            detail::Hints().Hover(hit, int(rootX), int(rootY));
+    }
+
+    static gboolean Draw(GtkWidget*, cairo_t* cr, TWinControl* self) {
+        self->PaintBackground(cr);
+        for (TControl* control : self->controls_) {
+            if (control->IsWindowed() || !control->Visible())
+                continue;
+            cairo_save(cr);
+            cairo_translate(cr, control->Left(), control->Top());
+            cairo_rectangle(cr, 0, 0, control->Width(), control->Height());
+            cairo_clip(cr);
+            control->Paint(cr);
+            cairo_restore(cr);
+        }
+        return FALSE;  // the container goes on with its windowed children
+    }
+
+    static gboolean ButtonPress(GtkWidget*, GdkEventButton* event, TWinControl* self) {
+        TMouseButton button;
+        // The double- and triple-press events GDK adds are answered by the press before them.
+        if (event->type != GDK_BUTTON_PRESS || !ToMouseButton(event->button, button))
+            return TRUE;
+        detail::Hints().Cancel();
+        bool doubleClick = IsDoubleClickMessage();
+        TControl* target = ControlAt(self, int(event->x), int(event->y));
+        detail::Capture() = detail::MouseCapture{
+            target, self, event->button, button == TMouseButton::mbLeft && !doubleClick};
+        TShiftState shift = ShiftFromState(event->state) | ButtonShift(button);
+        if (doubleClick)
+            shift |= ssDouble;
+        TPoint local = LocalPoint(self, target, event->x, event->y);
+        detail::ControlWatch watch(target);
+        if (doubleClick && button == TMouseButton::mbLeft)
+            target->DblClick();
+        if (watch.Alive())
+            target->MouseDown(button, shift, local.x, local.y);
+        return TRUE;
+    }
+
+    static gboolean ButtonRelease(GtkWidget*, GdkEventButton* event, TWinControl* self) {
+        TMouseButton button;
+        if (!ToMouseButton(event->button, button))
+            return TRUE;
+        detail::MouseCapture& capture = detail::Capture();
+        TControl* target;
+        bool click = false;
+        if (capture.control && capture.surface == self) {
+            target = capture.control;
+            click = capture.clicked && capture.button == event->button;
+            if (capture.button == event->button)
+                capture = detail::MouseCapture{};
+        } else {
+            target = ControlAt(self, int(event->x), int(event->y));
+        }
+        TShiftState shift = ShiftFromState(event->state) & ~ButtonShift(button);
+        TPoint local = LocalPoint(self, target, event->x, event->y);
+        detail::ControlWatch watch(target);
+        target->MouseUp(button, shift, local.x, local.y);
+        if (click && watch.Alive() && local.x >= 0 && local.y >= 0 &&
+            local.x < target->Width() && local.y < target->Height())
+            target->Click();
+        return TRUE;
+    }
+
+    static gboolean Motion(GtkWidget*, GdkEventMotion* event, TWinControl* self) {
+        Hover(self, event->x, event->y, event->x_root, event->y_root);
+        detail::MouseCapture& capture = detail::Capture();
+        TControl* target = capture.control && capture.surface == self
+                               ? capture.control
+                               : ControlAt(self, int(event->x), int(event->y));
+        TPoint local = LocalPoint(self, target, event->x, event->y);
+        target->MouseMove(ShiftFromState(event->state), local.x, local.y);
+        return TRUE;
+    }
+
+    static gboolean Enter(GtkWidget*, GdkEventCrossing* event, TWinControl* self) {
+        if (event->mode == GDK_CROSSING_NORMAL)
+            Hover(self, event->x, event->y, event->x_root, event->y_root);
+        return FALSE;
+    }
+
+    // Leaving a form's client area for anything but a child window: no zone is hovered.
+    // Crossings between a child window and its parent are answered by the parent's enter.
+    static gboolean Leave(GtkWidget*, GdkEventCrossing* event, TWinControl* self) {
+        if (event->mode == GDK_CROSSING_NORMAL && event->detail != GDK_NOTIFY_INFERIOR &&
+            self->client_ != self->widget_)
+            detail::Hints().Hover(nullptr, int(event->x_root), int(event->y_root));
+        return FALSE;
+    }
+
+    // A form's client area follows its window (maximised, or a sizable frame).
+    static void SizeAllocate(GtkWidget*, GdkRectangle* allocation, TWinControl* self) {
+        if (self->client_ != self->widget_)
+            self->ClientAllocated(allocation->width, allocation->height);
+    }
+
+    // Showing a window raises it: put the parent's windowed children back in creation order.
+    static void Mapped(GtkWidget*, TWinControl* self) {
+        if (self->Parent())
+            self->Parent()->RestackWindows();
+    }
+};
+
+TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, detail::NewSurface(), nullptr) {}
+
+TWinControl::TWinControl(TComponent* owner, GtkWidget* widget, GtkWidget* client)
+    : TControl(owner), widget_(widget), client_(client ? client : widget) {
+    g_object_ref_sink(widget_);
+    if (client_ != widget_) {
+        gtk_container_add(GTK_CONTAINER(widget_), client_);
+        gtk_widget_show(client_);
+    } else {
+        gtk_widget_show(widget_);
+    }
+    ConnectSurface();
+}
+
+void TWinControl::ConnectSurface() {
+    g_signal_connect(client_, "draw", G_CALLBACK(SurfaceEvents::Draw), this);
+    g_signal_connect(client_, "button-press-event", G_CALLBACK(SurfaceEvents::ButtonPress), this);
+    g_signal_connect(client_, "button-release-event", G_CALLBACK(SurfaceEvents::ButtonRelease),
+                     this);
+    g_signal_connect(client_, "motion-notify-event", G_CALLBACK(SurfaceEvents::Motion), this);
+    g_signal_connect(client_, "enter-notify-event", G_CALLBACK(SurfaceEvents::Enter), this);
+    g_signal_connect(client_, "leave-notify-event", G_CALLBACK(SurfaceEvents::Leave), this);
+    g_signal_connect(client_, "size-allocate", G_CALLBACK(SurfaceEvents::SizeAllocate), this);
+    g_signal_connect_after(widget_, "map", G_CALLBACK(SurfaceEvents::Mapped), this);
+    g_signal_connect_after(widget_, "realize", G_CALLBACK(SurfaceEvents::Mapped), this);
+}
+
+TWinControl::~TWinControl() {
+    detail::ForgetControl(this);
+    for (TControl* control : controls_) {
+        control->parent_ = nullptr;
+        if (control->IsWindowed())
+            gtk_container_remove(GTK_CONTAINER(client_),
+                                 static_cast<TWinControl*>(control)->widget_);
+    }
+    controls_.clear();
+    if (Parent())
+        Parent()->RemoveControl(this);
+    // Disconnect handlers to avoid callbacks during destruction.
+    g_signal_handlers_disconnect_by_data(widget_, this);
+    if (client_ != widget_)
+        g_signal_handlers_disconnect_by_data(client_, this);
+    gtk_widget_destroy(widget_);
+    g_object_unref(widget_);
+}
+
+HWND TWinControl::Handle() {
+    if (!gtk_widget_get_realized(widget_)) {
+        if (!gtk_widget_is_toplevel(gtk_widget_get_toplevel(widget_)))
+            throw Error("The control '" + Name() + "' has no parent window");
+        gtk_widget_realize(widget_);
+    }
+    return gtk_widget_get_window(widget_);
+}
+
+bool TWinControl::HandleAllocated() const {
+    return gtk_widget_get_realized(widget_);
+}
+
+TRect TWinControl::ClientRect() const {
+    return TRect{0, 0, Width(), Height()};
+}
+
+void TWinControl::SetColor(TColor color) {
+    color_ = color;
+    gtk_widget_queue_draw(widget_);
+}
+
+TControl* TWinControl::GraphicControlAt(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* control = *it;
+        if (!control->IsWindowed() && control->Visible() && control->BoundsRect().Contains(x, y))
+            return control;
+    }
+    return nullptr;
+}
+
+void TWinControl::SetVisible(bool visible) {
+    TControl::SetVisible(visible);
+}
+
+void TWinControl::PaintBackground(cairo_t* cr) {
+    detail::SetSourceColor(cr, color_);
+    cairo_paint(cr);
+}
+
+void TWinControl::BoundsChanged() {}
+
+void TWinControl::InsertControl(TControl* control) {
+    controls_.push_back(control);
+    control->parent_ = this;
+    if (control->IsWindowed()) {
+        auto* child = static_cast<TWinControl*>(control);
+        gtk_fixed_put(GTK_FIXED(client_), child->widget_, child->Left(), child->Top());
+        child->PlaceNative();
+        RestackWindows();
+    } else {
+        control->Invalidate();
+    }
+    AlignControls();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (it == controls_.end())
+        return;
+    controls_.erase(it);
+    control->parent_ = nullptr;
+    if (control->IsWindowed())
+        gtk_container_remove(GTK_CONTAINER(client_), static_cast<TWinControl*>(control)->widget_);
+    else if (control->Visible())
+        InvalidateRect(control->BoundsRect());
+}
+
+void TWinControl::AlignControls() {
+    TRect client = ClientRect();
+    for (TControl* control : controls_) {
+        if (control->Align() == TAlign::alClient)
+            control->ApplyBounds(client);
+    }
+}
+
+void TWinControl::RestackWindows() {
+    for (TControl* control : controls_) {
+        if (!control->IsWindowed())
+            continue;
+        GtkWidget* child = static_cast<TWinControl*>(control)->widget_;
+        if (gtk_widget_get_realized(child))
+            gdk_window_raise(gtk_widget_get_window(child));
+    }
+}
+
+void TWinControl::PlaceNative() {
+    if (client_ != widget_) {
+        gtk_widget_set_size_request(client_, Width(), Height());
+        return;
+    }
+    gtk_widget_set_size_request(widget_, Width(), Height());
+    if (Parent())
+        gtk_fixed_move(GTK_FIXED(Parent()->client_), widget_, Left(), Top());
+}
+
+void TWinControl::ClientAllocated(int width, int height) {
+    if (width == Width() && height == Height())
+        return;
+    bounds_.width = width;
+    bounds_.height = height;
+    AlignControls();
+    BoundsChanged();
+}
+
+void TWinControl::ShowNativeWindow() {
+    gtk_widget_set_visible(widget_, Visible());
+    if (Parent())
+        Parent()->RestackWindows();
+}
+
+void TWinControl::InvalidateRect(TRect rect) {
+    gtk_widget_queue_draw_area(client_, rect.left, rect.top, rect.width, rect.height);
+}
+
+void TWinControl::ShowCursor(TCursor cursor) {
+    if (cursor == shownCursor_ || !gtk_widget_get_realized(client_))
+        return;
+    shownCursor_ = cursor;
+    static GdkCursor* arrow = nullptr;
+    static GdkCursor* hand = nullptr;
+    GdkDisplay* display = gtk_widget_get_display(client_);
+    if (!arrow) {
+        arrow = gdk_cursor_new_from_name(display, "default");
+        hand = gdk_cursor_new_from_name(display, "pointer");
+    }
+    gdk_window_set_cursor(gtk_widget_get_window(client_),
+                          cursor == TCursor::crHandPoint ? hand : arrow);
+}
+
+}  // namespace tk
