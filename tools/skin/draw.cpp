@@ -49,8 +49,20 @@ std::vector<std::string> FindFontFiles() {
     return files;
 }
 
+// FreeType's own hinter for this CFF font only hints vertically, which leaves the vertical
+// strokes of small CJK text smeared over two pixels; the auto-hinter snaps them as well when
+// asked for full hinting (TextStyle::snapStems).
+constexpr const char* kFontRules = R"(<?xml version="1.0"?>
+<fontconfig>
+  <match target="font"><edit name="autohint" mode="assign"><bool>true</bool></edit></match>
+</fontconfig>)";
+
 PangoFontMap* CreateFontMap() {
     FcConfig* config = FcConfigCreate();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontRules),
+                                        FcTrue)) {
+        throw std::runtime_error("cannot set up the font configuration");
+    }
     for (const std::string& file : FindFontFiles()) {
         if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()))) {
             throw std::runtime_error("cannot load font file " + file);
@@ -70,18 +82,20 @@ PangoFontMap* FontMap() {
     return map;
 }
 
-// Grey anti-aliasing (a JPEG has no use for subpixel colour fringes), slight hinting so small
-// CJK strokes sit on the pixel grid vertically, unhinted metrics so widths scale smoothly.
-cairo_font_options_t* FontOptions() {
-    static cairo_font_options_t* options = [] {
-        cairo_font_options_t* o = cairo_font_options_create();
-        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_subpixel_order(o, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+// Grey anti-aliasing (a JPEG has no use for subpixel colour fringes) and the hinting the
+// style asks for; with full hinting the advances are hinted too, so glyphs stay evenly spaced.
+cairo_font_options_t* FontOptions(bool snapStems) {
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_subpixel_order(o, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    if (snapStems) {
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_FULL);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+    } else {
         cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
         cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-        return o;
-    }();
-    return options;
+    }
+    return o;
 }
 
 // A one-line layout of text in the generator's font, bound to cr's transformation.
@@ -89,7 +103,9 @@ class TextLayout {
 public:
     TextLayout(cairo_t* cr, const std::string& text, const TextStyle& style) {
         context_ = pango_font_map_create_context(FontMap());
-        pango_cairo_context_set_font_options(context_, FontOptions());
+        cairo_font_options_t* options = FontOptions(style.snapStems);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(context_, 96.0);
         pango_context_set_round_glyph_positions(context_, TRUE);
         // The language picks the Simplified Chinese glyph forms; left to the locale it would
@@ -100,7 +116,8 @@ public:
         layout_ = pango_layout_new(context_);
         PangoFontDescription* font = pango_font_description_new();
         pango_font_description_set_family(font, kFontFamily);
-        pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_weight(font,
+                                          style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, style.pixelSize * PANGO_SCALE);
         pango_layout_set_font_description(layout_, font);
         pango_font_description_free(font);
@@ -246,12 +263,13 @@ void DrawTextCentred(cairo_t* cr, const std::string& text, const TextStyle& styl
     DrawText(cr, text, style, centreX - ink.width / 2, centreY - ink.height / 2);
 }
 
-double PixelSizeForInkWidth(cairo_t* cr, const std::string& text, bool bold, double inkWidth) {
+double PixelSizeForInkWidth(cairo_t* cr, const std::string& text, TextStyle style,
+                            double inkWidth) {
     // Glyph positions are rounded to whole pixels, so the width grows in steps; the largest
     // quarter-pixel size that fits is the one wanted.
-    for (double size = 48; size > 4; size -= 0.25) {
-        if (MeasureText(cr, text, {size, bold}).width <= inkWidth) {
-            return size;
+    for (style.pixelSize = 48; style.pixelSize > 4; style.pixelSize -= 0.25) {
+        if (MeasureText(cr, text, style).width <= inkWidth) {
+            return style.pixelSize;
         }
     }
     throw std::runtime_error("text \"" + text + "\" cannot be made narrow enough");

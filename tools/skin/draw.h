@@ -73,7 +73,8 @@ void SetRadialGradient(cairo_t* cr, double cx, double cy, double radius,
 
 // Paths.
 void AddBoxPath(cairo_t* cr, Box box);
-void AddRoundedRectPath(cairo_t* cr, double x, double y, double width, double height, double radius);
+void AddRoundedRectPath(cairo_t* cr, double x, double y, double width, double height,
+                        double radius);
 void AddRoundedBoxPath(cairo_t* cr, Box box, double radius);
 
 // Fills of whole-pixel boxes.
@@ -104,6 +105,9 @@ struct TextStyle {
     double pixelSize;
     bool bold = false;
     Rgb colour = Hex(0x000000);
+    // Snaps strokes to whole pixels in both directions: crisper small CJK text, at the price
+    // of uneven Latin letter spacing. Otherwise strokes snap only vertically.
+    bool snapStems = false;
 };
 
 // The ink (what the glyphs actually cover) of a text, relative to its layout origin.
@@ -127,7 +131,9 @@ void DrawTextOnBaseline(cairo_t* cr, const std::string& text, const TextStyle& s
 void DrawTextCentred(cairo_t* cr, const std::string& text, const TextStyle& style, double centreX,
                      double centreY);
 
-// The largest pixel size (in quarter pixels) at which the text's ink is at most `inkWidth` wide.
-double PixelSizeForInkWidth(cairo_t* cr, const std::string& text, bool bold, double inkWidth);
+// The largest pixel size (in quarter pixels) at which the text, drawn in `style` otherwise,
+// has ink at most `inkWidth` wide.
+double PixelSizeForInkWidth(cairo_t* cr, const std::string& text, TextStyle style,
+                            double inkWidth);
 
 }  // namespace skin

@@ -26,7 +26,8 @@ constexpr Output kOutputs[] = {
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: skin-generator OUTPUT_FOLDER\n"
-                     "Draws main.jpg, right.jpg, show_zhuangbei.jpg and icon.jpg into OUTPUT_FOLDER.\n";
+                     "Draws main.jpg, right.jpg, show_zhuangbei.jpg and icon.jpg into "
+                     "OUTPUT_FOLDER.\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

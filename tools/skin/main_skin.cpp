@@ -205,7 +205,8 @@ void PaintSectionTile(cairo_t* cr, const SectionTile& tile) {
                  tile.light, tile.dark, tile.glyph);
 
     PaintWithShadow(cr, 0, 1, kDarkLine, 0.55, [&] {
-        DrawTextCentred(cr, tile.caption, {12, false, kWhite}, box.CentreX(), kTileCaptionCentreY);
+        DrawTextCentred(cr, tile.caption, {13, false, kWhite, true}, box.CentreX(),
+                        kTileCaptionCentreY);
     });
 }
 
@@ -248,7 +249,8 @@ void PaintHomeHouse(cairo_t* cr) {
 
     // Door.
     AddRoundedRectPath(cr, mid - 2.5, b.bottom - 6.5, 5, 7, 1.2);
-    SetLinearGradient(cr, 0, b.bottom - 7, 0, b.bottom + 1, {{0, Hex(0xffffff)}, {1, Hex(0xd8e8f8)}});
+    SetLinearGradient(cr, 0, b.bottom - 7, 0, b.bottom + 1,
+                      {{0, Hex(0xffffff)}, {1, Hex(0xd8e8f8)}});
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -395,10 +397,11 @@ void PaintPositionBox(cairo_t* cr) {
     PaintFolderIcon(cr);
     PaintSmallArrow(cr, kLeadArrow, false, Hex(0x6f7e8e));
     // Anti-aliasing adds about a pixel of faint ink on either side of the measured outline.
-    const double wordsSize = PixelSizeForInkWidth(cr, kPositionWordsText, false,
-                                                  kPositionWords.Width() - 1);
-    DrawTextCentred(cr, kPositionWordsText, {wordsSize, false, kBoxText},
-                    kPositionWords.CentreX(), kPositionWords.CentreY());
+    TextStyle words{0, false, kBoxText, true};
+    words.pixelSize =
+        PixelSizeForInkWidth(cr, kPositionWordsText, words, kPositionWords.Width() - 1);
+    DrawTextCentred(cr, kPositionWordsText, words, kPositionWords.CentreX(),
+                    kPositionWords.CentreY());
     PaintSmallArrow(cr, kTrailArrow, false, Hex(0x6f7e8e));
     PaintSmallArrow(cr, kDropArrow, true, Hex(0x4f5e6e));
     PaintRefreshMark(cr);

@@ -63,7 +63,9 @@ void PaintSpine(cairo_t* cr, const Spine& s) {
     auto band = [&](double y) {
         cairo_rectangle(cr, 1, y, s.width - 2, 3);
         SetLinearGradient(cr, 0, 0, s.width, 0,
-                          {{0, Mix(gold, kBlack, 0.3)}, {0.3, Hex(0xfff2c4)}, {1, Mix(gold, kBlack, 0.35)}});
+                          {{0, Mix(gold, kBlack, 0.3)},
+                           {0.3, Hex(0xfff2c4)},
+                           {1, Mix(gold, kBlack, 0.35)}});
         cairo_fill(cr);
     };
     band(top + 10);
@@ -102,7 +104,8 @@ void PaintShelf(cairo_t* cr) {
     SetColour(cr, Hex(0xf2c894), 0.8);
     cairo_fill(cr);
     cairo_rectangle(cr, 14, kShelfBottom, kSize - 28, 7);
-    SetLinearGradient(cr, 0, kShelfBottom, 0, kShelfBottom + 7, {{0, kBlack, 0.35}, {1, kBlack, 0}});
+    SetLinearGradient(cr, 0, kShelfBottom, 0, kShelfBottom + 7,
+                      {{0, kBlack, 0.35}, {1, kBlack, 0}});
     cairo_fill(cr);
 }
 

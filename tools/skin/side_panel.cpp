@@ -66,7 +66,8 @@ void PaintGiftBox(cairo_t* cr) {
     cairo_stroke(cr);
 
     // Box body beneath the lid, then the lid, a little wider.
-    AddRoundedRectPath(cr, b.left + 3.5, lidBottom, b.Width() - 7, b.bottom + 1 - lidBottom - 0.5, 2);
+    AddRoundedRectPath(cr, b.left + 3.5, lidBottom, b.Width() - 7,
+                       b.bottom + 1 - lidBottom - 0.5, 2);
     SetLinearGradient(cr, b.left, 0, b.right + 1, 0,
                       {{0, Hex(0xd8343a)}, {0.4, Hex(0xef4b4b)}, {1, Hex(0xb5202a)}});
     cairo_fill_preserve(cr);
@@ -95,10 +96,10 @@ void PaintGiftBox(cairo_t* cr) {
 }
 
 void PaintTitle(cairo_t* cr) {
-    const double size = PixelSizeForInkWidth(cr, kTitleText, true, kTitle.Width());
+    TextStyle title{0, true, kOrangeRed};
+    title.pixelSize = PixelSizeForInkWidth(cr, kTitleText, title, kTitle.Width());
     PaintWithShadow(cr, 0, 1, kWhite, 0.9, [&] {
-        DrawTextCentred(cr, kTitleText, {size, true, kOrangeRed}, kTitle.CentreX(),
-                        kHeaderVisibleCentreY);
+        DrawTextCentred(cr, kTitleText, title, kTitle.CentreX(), kHeaderVisibleCentreY);
     });
 }
 

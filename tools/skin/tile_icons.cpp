@@ -265,7 +265,9 @@ void DrawTileIcon(cairo_t* cr, double left, double top, double size, Rgb light, 
     cairo_stroke(cr);
     AddRoundedRectPath(cr, left + 1, top + 1, size - 2, size - 2, radius - 1);
     SetLinearGradient(cr, 0, top, 0, top + size,
-                      {{0, Hex(0xffffff), 0.55}, {0.5, Hex(0xffffff), 0.12}, {1, Hex(0xffffff), 0.05}});
+                      {{0, Hex(0xffffff), 0.55},
+                       {0.5, Hex(0xffffff), 0.12},
+                       {1, Hex(0xffffff), 0.05}});
     cairo_stroke(cr);
 
     cairo_save(cr);
