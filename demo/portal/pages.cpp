@@ -182,7 +182,8 @@ std::string ResourceListPage(const Visitor& visitor, std::string_view channel) {
         "<a id=\"res-link-blank\" href=\"resource.aspx?id=1\" target=\"_blank\">在新窗口查看：有理数的加减法</a>"
         "</p>\n<p><a id=\"res-open-window\" href=\"#\" "
         "onclick=\"window.open('resource.aspx?id=2');return false;\">弹出窗口预览：光的反射与折射</a>"
-        "</p>\n<form id=\"res-form-blank\" method=\"post\" action=\"resource.aspx\" target=\"_blank\">"
+        "</p>\n<form id=\"res-form-blank\" method=\"post\" action=\"resource.aspx\" "
+        "target=\"_blank\">"
         "<input type=\"hidden\" name=\"id\" value=\"3\">"
         "<button id=\"res-form-submit\" type=\"submit\">在新窗口下载：酸碱盐 单元复习学案</button>"
         "</form>\n";
@@ -226,7 +227,8 @@ std::string UploadPage(const Visitor& visitor, const Notice& notice) {
     std::string content = NoticeHtml(notice);
     content += "<form id=\"upload-form\" method=\"post\" action=\"upload.aspx\" "
                "enctype=\"multipart/form-data\">\n"
-               "<p><label for=\"file\">选择文件</label><input id=\"file\" name=\"file\" type=\"file\"></p>\n"
+               "<p><label for=\"file\">选择文件</label>"
+               "<input id=\"file\" name=\"file\" type=\"file\"></p>\n"
                "<p><button id=\"upload-submit\" type=\"submit\">上传</button></p>\n</form>\n"
                "<p class=\"note\">单个文件不超过 1 MB。演示站点不保存上传的文件。</p>\n";
     return PortalPage("上传分享", visitor, content);

@@ -210,20 +210,23 @@ void LogoutHandler(Context& context, const Request& request, Response& response)
     SendPage(response, LogoutPage(ended));
 }
 
-// site            methods              path                                        handler
+using enum Site;
+using enum Methods;
+
+// site   methods      path                                 handler
 constexpr Route kRoutes[] = {
-    {Site::kPublic, Methods::kGet,        "/company/client/res_main.aspx",     StartPageHandler},
-    {Site::kPublic, Methods::kGet,        "/company/client/res_right.aspx",    SidePanelHandler},
-    {Site::kPortal, Methods::kGet,        "/chuzhong/personal/main.aspx",      HomeHandler},
-    {Site::kPortal, Methods::kGetAndPost, "/chuzhong/personal/login.aspx",     LoginHandler},
-    {Site::kPortal, Methods::kGet,        "/chuzhong/personal/showlist.aspx",  ResourceListHandler},
-    {Site::kPortal, Methods::kGetAndPost, "/chuzhong/personal/resource.aspx",  ResourceHandler},
-    {Site::kPortal, Methods::kGetAndPost, "/chuzhong/personal/upload.aspx",    UploadHandler},
-    {Site::kPortal, Methods::kGet,        "/chuzhong/personal/ph.aspx",        RankingHandler},
-    {Site::kPortal, Methods::kGet,        "/chuzhong/personal/basic.aspx",     PersonalInfoHandler},
-    {Site::kPortal, Methods::kGetAndPost, "/chuzhong/personal/mima.aspx",      ChangePasswordHandler},
-    {Site::kPortal, Methods::kGetAndPost, "/chuzhong/personal/reg.aspx",       RegisterHandler},
-    {Site::kPortal, Methods::kGet,        "/chuzhong/personal/loginout.aspx",  LogoutHandler},
+    {kPublic, kGet,        "/company/client/res_main.aspx",     StartPageHandler},
+    {kPublic, kGet,        "/company/client/res_right.aspx",    SidePanelHandler},
+    {kPortal, kGet,        "/chuzhong/personal/main.aspx",      HomeHandler},
+    {kPortal, kGetAndPost, "/chuzhong/personal/login.aspx",     LoginHandler},
+    {kPortal, kGet,        "/chuzhong/personal/showlist.aspx",  ResourceListHandler},
+    {kPortal, kGetAndPost, "/chuzhong/personal/resource.aspx",  ResourceHandler},
+    {kPortal, kGetAndPost, "/chuzhong/personal/upload.aspx",    UploadHandler},
+    {kPortal, kGet,        "/chuzhong/personal/ph.aspx",        RankingHandler},
+    {kPortal, kGet,        "/chuzhong/personal/basic.aspx",     PersonalInfoHandler},
+    {kPortal, kGetAndPost, "/chuzhong/personal/mima.aspx",      ChangePasswordHandler},
+    {kPortal, kGetAndPost, "/chuzhong/personal/reg.aspx",       RegisterHandler},
+    {kPortal, kGet,        "/chuzhong/personal/loginout.aspx",  LogoutHandler},
 };
 
 }  // namespace

@@ -158,17 +158,18 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
         return httplib::Server::HandlerResponse::Handled;
     };
     server->set_error_handler(httplib::Server::HandlerWithResponse(errorPage));
-    server->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
-                                     std::exception_ptr error) {
+    // The request is named as in the log, so that no byte of it can break the line.
+    server->set_exception_handler([port](const httplib::Request& request,
+                                         httplib::Response& response, std::exception_ptr error) {
+        std::string what = "failed";
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "tandrel-demo-portal: %s %s: %s\n", request.method.c_str(),
-                         request.path.c_str(), e.what());
+            what = e.what();
         } catch (...) {
-            std::fprintf(stderr, "tandrel-demo-portal: %s %s failed\n", request.method.c_str(),
-                         request.path.c_str());
         }
+        std::fprintf(stderr, "tandrel-demo-portal: %s: %s\n",
+                     LogLine(request.method, port, request.target).c_str(), what.c_str());
         response.status = 500;
     });
     return server;

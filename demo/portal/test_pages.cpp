@@ -97,7 +97,8 @@ std::string NewWindowPage() {
                     "<p><a id=\"link-blank\" href=\"target.html?via=link\" target=\"_blank\">"
                     "在新窗口打开链接</a></p>\n"
                     "<p><button id=\"button-open\" type=\"button\" "
-                    "onclick=\"window.open('target.html?via=open')\">用 window.open 打开</button></p>\n"
+                    "onclick=\"window.open('target.html?via=open')\">用 window.open 打开"
+                    "</button></p>\n"
                     "<form id=\"form-blank\" method=\"post\" action=\"echo\" target=\"_blank\">\n"
                     "<input type=\"hidden\" name=\"via\" value=\"form\">\n"
                     "<p><textarea id=\"form-payload\" name=\"payload\">表单内容</textarea></p>\n"
@@ -132,8 +133,15 @@ std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_
 }
 
 std::string NeverPage(int stallSeconds) {
-    std::string content = "<p id=\"first-part\">页面的前一部分已经送达，其余部分要等 " +
+    std::string content = "<div id=\"first-part\">\n<p>页面的前一部分已经送达，其余部分要等 " +
                           std::to_string(stallSeconds) + " 秒。</p>\n";
+    // Engines paint a page still loading only once it has some text, so there is enough.
+    for (int line = 1; line <= 8; ++line) {
+        content += "<p>第 " + std::to_string(line) +
+                   " 段：这一段文字已经送达，浏览器可以先把它显示出来，页面的其余部分还在路上。"
+                   "状态栏应当一直显示正在加载。</p>\n";
+    }
+    content += "</div>\n";
     content += kStallMark;
     content += "\n<p id=\"last-part\">页面终于加载完成。</p>\n";
     return TestPage("永不完成的页面", content);

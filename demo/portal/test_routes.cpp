@@ -149,28 +149,31 @@ void LoadedHandler(Context&, const Request&, Response& response) {
     response.set_header("Cache-Control", "no-store");
 }
 
-// site          methods              path                        handler
+using enum Site;
+using enum Methods;
+
+// site  methods      path                         handler
 constexpr Route kRoutes[] = {
-    {Site::kBoth, Methods::kGet,        "/test/",                   IndexHandler},
-    {Site::kBoth, Methods::kGet,        "/test/index.html",         IndexHandler},
-    {Site::kBoth, Methods::kGet,        "/test/popup_frames.html",  PopupFramesHandler},
-    {Site::kBoth, Methods::kGet,        "/test/frames.html",        FramesHandler},
-    {Site::kBoth, Methods::kGet,        "/test/frame_a.html",       FrameHandler},
-    {Site::kBoth, Methods::kGet,        "/test/frame_b.html",       FrameHandler},
-    {Site::kBoth, Methods::kGet,        "/test/frame_c.html",       FrameHandler},
-    {Site::kBoth, Methods::kGet,        "/test/popup_chain.html",   PopupChainHandler},
-    {Site::kBoth, Methods::kGet,        "/test/popup_chain_1.html", PopupChainHandler},
-    {Site::kBoth, Methods::kGet,        "/test/popup_chain_2.html", PopupChainHandler},
-    {Site::kBoth, Methods::kGet,        "/test/downloads.html",     DownloadsHandler},
-    {Site::kBoth, Methods::kGet,        "/test/pixel.gif",          PixelHandler},
-    {Site::kBoth, Methods::kGet,        "/test/slow",               SlowHandler},
-    {Site::kBoth, Methods::kGet,        "/test/never",              NeverHandler},
-    {Site::kBoth, Methods::kGet,        "/test/new_window.html",    NewWindowHandler},
-    {Site::kBoth, Methods::kGet,        "/test/target.html",        TargetHandler},
-    {Site::kBoth, Methods::kGet,        "/test/set_cookie",         SetCookieHandler},
-    {Site::kBoth, Methods::kGet,        "/test/echo_cookies",       EchoCookiesHandler},
-    {Site::kBoth, Methods::kGetAndPost, "/test/echo",               EchoHandler},
-    {Site::kBoth, Methods::kGetAndPost, "/__loaded",                LoadedHandler},
+    {kBoth, kGet,        "/test/",                    IndexHandler},
+    {kBoth, kGet,        "/test/index.html",          IndexHandler},
+    {kBoth, kGet,        "/test/popup_frames.html",   PopupFramesHandler},
+    {kBoth, kGet,        "/test/frames.html",         FramesHandler},
+    {kBoth, kGet,        "/test/frame_a.html",        FrameHandler},
+    {kBoth, kGet,        "/test/frame_b.html",        FrameHandler},
+    {kBoth, kGet,        "/test/frame_c.html",        FrameHandler},
+    {kBoth, kGet,        "/test/popup_chain.html",    PopupChainHandler},
+    {kBoth, kGet,        "/test/popup_chain_1.html",  PopupChainHandler},
+    {kBoth, kGet,        "/test/popup_chain_2.html",  PopupChainHandler},
+    {kBoth, kGet,        "/test/downloads.html",      DownloadsHandler},
+    {kBoth, kGet,        "/test/pixel.gif",           PixelHandler},
+    {kBoth, kGet,        "/test/slow",                SlowHandler},
+    {kBoth, kGet,        "/test/never",               NeverHandler},
+    {kBoth, kGet,        "/test/new_window.html",     NewWindowHandler},
+    {kBoth, kGet,        "/test/target.html",         TargetHandler},
+    {kBoth, kGet,        "/test/set_cookie",          SetCookieHandler},
+    {kBoth, kGet,        "/test/echo_cookies",        EchoCookiesHandler},
+    {kBoth, kGetAndPost, "/test/echo",                EchoHandler},
+    {kBoth, kGetAndPost, "/__loaded",                 LoadedHandler},
 };
 
 }  // namespace

@@ -12,7 +12,10 @@ const std::string kSession = "TandrelSession";
 class AccountsTest : public testing::Test {
 protected:
     static httplib::Headers WithSession(const std::string& token) {
-        return token.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", kSession + "=" + token}};
+        if (token.empty()) {
+            return {};
+        }
+        return {{"Cookie", kSession + "=" + token}};
     }
 
     httplib::Result Post(const std::string& page, const httplib::Params& form,
@@ -99,7 +102,8 @@ TEST_F(AccountsTest, WrongCredentialsGetAClearMessageAndNoSession) {
                                 {"admin", "123456"},          {"test", "test"},
                                 {"", ""}};
     for (const Attempt& attempt : attempts) {
-        auto response = Post("login.aspx", {{"username", attempt.name}, {"password", attempt.password}});
+        auto response =
+            Post("login.aspx", {{"username", attempt.name}, {"password", attempt.password}});
         ASSERT_TRUE(response);
         EXPECT_EQ(response->status, 200) << attempt.name;
         EXPECT_NE(response->body.find("用户名或密码错误"), std::string::npos) << attempt.name;

@@ -17,20 +17,22 @@ struct Address {
     const char* phrase;  // a text only this page shows
 };
 
-// name                      host           path and query                            phrase
+using enum Host;
+
+// name                     host     path and query                            phrase
 const Address kAddresses[] = {
-    {"StartPageAddress",       Host::kPublic, "/company/client/res_main.aspx?c=208",     "当前频道：初中（c=208）"},
-    {"SidePanelAddress",       Host::kPublic, "/company/client/res_right.aspx",          "教学装备展示"},
-    {"LogoutStartPageAddress", Host::kPublic, "/company/client/res_main.aspx",           "当前频道：全部（未指定频道）"},
-    {"PortalHomeAddress",      Host::kPortal, "/chuzhong/personal/main.aspx",            "个人空间首页"},
-    {"LoginAddress",           Host::kPortal, "/chuzhong/personal/login.aspx",           "用户登录"},
-    {"CloudResourcesAddress",  Host::kPortal, "/chuzhong/personal/showlist.aspx?c=208",  "初中资源（c=208）"},
-    {"UploadShareAddress",     Host::kPortal, "/chuzhong/personal/upload.aspx",          "单个文件不超过 1 MB"},
-    {"TodayRankingAddress",    Host::kPortal, "/chuzhong/personal/ph.aspx",              "排行每小时更新一次"},
-    {"PersonalInfoAddress",    Host::kPortal, "/chuzhong/personal/basic.aspx",           "<h2>个人信息</h2>"},
-    {"ChangePasswordAddress",  Host::kPortal, "/chuzhong/personal/mima.aspx",            "<h2>修改密码</h2>"},
-    {"RegisterAddress",        Host::kPortal, "/chuzhong/personal/reg.aspx",             "<h2>用户注册</h2>"},
-    {"LogoutAddress",          Host::kPortal, "/chuzhong/personal/loginout.aspx",        "<h2>退出登录</h2>"},
+    {"StartPageAddress",       kPublic, "/company/client/res_main.aspx?c=208",    "当前频道：初中（c=208）"},
+    {"SidePanelAddress",       kPublic, "/company/client/res_right.aspx",         "教学装备展示"},
+    {"LogoutStartPageAddress", kPublic, "/company/client/res_main.aspx",          "当前频道：全部"},
+    {"PortalHomeAddress",      kPortal, "/chuzhong/personal/main.aspx",           "个人空间首页"},
+    {"LoginAddress",           kPortal, "/chuzhong/personal/login.aspx",          "用户登录"},
+    {"CloudResourcesAddress",  kPortal, "/chuzhong/personal/showlist.aspx?c=208", "初中资源（c=208）"},
+    {"UploadShareAddress",     kPortal, "/chuzhong/personal/upload.aspx",         "不超过 1 MB"},
+    {"TodayRankingAddress",    kPortal, "/chuzhong/personal/ph.aspx",             "排行每小时更新"},
+    {"PersonalInfoAddress",    kPortal, "/chuzhong/personal/basic.aspx",          "<h2>个人信息</h2>"},
+    {"ChangePasswordAddress",  kPortal, "/chuzhong/personal/mima.aspx",           "<h2>修改密码</h2>"},
+    {"RegisterAddress",        kPortal, "/chuzhong/personal/reg.aspx",            "<h2>用户注册</h2>"},
+    {"LogoutAddress",          kPortal, "/chuzhong/personal/loginout.aspx",       "<h2>退出登录</h2>"},
 };
 
 class AddressTest : public testing::TestWithParam<Address> {

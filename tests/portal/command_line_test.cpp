@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(EachSocket, TakenPortTest,
 // A second portal must not share the ports of a running one (as SO_REUSEPORT would let it).
 TEST(CommandLineTest, SecondPortalOnTheSamePortsExitsWithCodeTwo) {
     Portal first;
-    Finished second = RunPortal({"--portal-port", std::to_string(first.PortalPort()), "--public-port",
-                            std::to_string(first.PublicPort())});
+    Finished second = RunPortal({"--portal-port", std::to_string(first.PortalPort()),
+                                 "--public-port", std::to_string(first.PublicPort())});
     EXPECT_EQ(second.exitCode, 2);
     EXPECT_NE(second.err.find("cannot listen on 127.0.0.1:" + std::to_string(first.PortalPort())),
               std::string::npos)
@@ -177,7 +177,8 @@ TEST_P(StopTest, SignalEndsThePortalCleanly) {
     auto portal = std::make_unique<Portal>();
     int portalPort = portal->PortalPort();
     int publicPort = portal->PublicPort();
-    std::string stalled = RawExchange(portalPort, "GET /test/never HTTP/1.1\r\nHost: x\r\n\r\n", 500ms);
+    std::string stalled =
+        RawExchange(portalPort, "GET /test/never HTTP/1.1\r\nHost: x\r\n\r\n", 500ms);
     ASSERT_NE(stalled.find("id=\"first-part\""), std::string::npos);
 
     portal->Process().Signal(GetParam());

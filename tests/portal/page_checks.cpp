@@ -13,7 +13,8 @@ bool IsUtf8(const std::string& text) {
 
 std::vector<std::string> OutsideReferences(const std::string& html) {
     static const std::regex kReference(
-        R"(\b(src|srcset|poster|background)\s*=[^>]*|<link\b[^>]*>|url\s*\(|@import|<object\b|<embed\b)",
+        R"(\b(src|srcset|poster|background)\s*=[^>]*|<link\b[^>]*>|url\s*\(|@import|)"
+        R"(<object\b|<embed\b)",
         std::regex::icase);
     static const std::string kInlineIcon = R"(<link rel="icon" href="data:,">)";
     std::vector<std::string> found;

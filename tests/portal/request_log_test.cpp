@@ -74,7 +74,8 @@ TEST(RequestLogTest, StalledRequestIsLoggedBeforeItsAnswerEnds) {
     std::string reply = RawExchange(portal.PortalPort(),
                                     "GET /test/never?x=1 HTTP/1.1\r\nHost: x\r\n\r\n", 300ms);
     EXPECT_EQ(reply.find("</html>"), std::string::npos) << "the page should still be stalled";
-    EXPECT_EQ(portal.NextLogLine(), "GET " + std::to_string(portal.PortalPort()) + " /test/never?x=1");
+    EXPECT_EQ(portal.NextLogLine(),
+              "GET " + std::to_string(portal.PortalPort()) + " /test/never?x=1");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ const TestPage kTestPages[] = {
     {"/test/popup_frames.html",
      {"id=\"open-popup\"", "window.open('frames.html')", "id=\"open-popup-link\"",
       "href=\"frames.html\" target=\"_blank\""}},
-    {"/test/frames.html", {"id=\"frame-a\"", "src=\"frame_a.html\"", "id=\"frame-b\"", "src=\"frame_b.html\""}},
+    {"/test/frames.html",
+     {"id=\"frame-a\"", "src=\"frame_a.html\"", "id=\"frame-b\"", "src=\"frame_b.html\""}},
     {"/test/frame_a.html", {"框架 a"}},
     {"/test/frame_b.html", {"框架 b"}},
     {"/test/popup_chain.html", {"id=\"open-chain\"", "window.open('popup_chain_1.html')"}},
@@ -87,7 +88,8 @@ TEST(TestPagesTest, SlowPageWaitsAsAskedAndRefusesNonsense) {
     EXPECT_NE(response->body.find("<span id=\"delay\">300</span>"), std::string::npos);
     EXPECT_GE(waited, 300ms);
 
-    for (const char* bad : {"/test/slow?ms=abc", "/test/slow?ms=-5", "/test/slow?ms=", "/test/slow?ms=1.5"}) {
+    for (const char* bad :
+         {"/test/slow?ms=abc", "/test/slow?ms=-5", "/test/slow?ms=", "/test/slow?ms=1.5"}) {
         auto refused = client.Get(bad);
         ASSERT_TRUE(refused) << bad;
         EXPECT_EQ(refused->status, 400) << bad;
@@ -115,8 +117,10 @@ TEST(TestPagesTest, CookieIsSetForTheHostAndEchoedEscaped) {
     EXPECT_EQ(set->status, 200);
     EXPECT_EQ(SetCookieHeader(*set, "tandrel_test"), "tandrel_test=pane-1; Path=/; SameSite=Lax");
 
-    for (const char* bad : {"/test/set_cookie?value=a%3Bb", "/test/set_cookie?value=",
-                            "/test/set_cookie?value=" "12345678901234567890123456789012345678901234567890123456789012345"}) {
+    const std::string tooLong = "/test/set_cookie?value=" + std::string(65, 'v');
+    for (const std::string& bad :
+         {std::string("/test/set_cookie?value=a%3Bb"), std::string("/test/set_cookie?value="),
+          tooLong}) {
         auto refused = client.Get(bad);
         ASSERT_TRUE(refused) << bad;
         EXPECT_EQ(refused->status, 400) << bad;
@@ -172,7 +176,8 @@ TEST(LoadBeaconTest, EveryHtmlPageReportsItsOwnLoad) {
     const Beaconed pages[] = {
         {portal.PublicPort(), "/company/client/res_main.aspx?c=208",
          "%2Fcompany%2Fclient%2Fres_main.aspx%3Fc%3D208"},
-        {portal.PublicPort(), "/company/client/res_right.aspx", "%2Fcompany%2Fclient%2Fres_right.aspx"},
+        {portal.PublicPort(), "/company/client/res_right.aspx",
+         "%2Fcompany%2Fclient%2Fres_right.aspx"},
         {portal.PortalPort(), "/chuzhong/personal/main.aspx", "%2Fchuzhong%2Fpersonal%2Fmain.aspx"},
         {portal.PortalPort(), "/test/frames.html", "%2Ftest%2Fframes.html"},
         {portal.PortalPort(), "/no/such/page", "%2Fno%2Fsuch%2Fpage"},
@@ -181,13 +186,15 @@ TEST(LoadBeaconTest, EveryHtmlPageReportsItsOwnLoad) {
         httplib::Client client("127.0.0.1", page.port);
         auto response = client.Get(page.target);
         ASSERT_TRUE(response) << page.target;
-        std::string beacon = std::string("navigator.sendBeacon(\"/__loaded?page=") + page.page + "\")";
+        std::string beacon =
+            std::string("navigator.sendBeacon(\"/__loaded?page=") + page.page + "\")";
         EXPECT_EQ(CountOf(response->body, beacon), 1u) << response->body;
         EXPECT_LT(response->body.find(beacon), response->body.find("</body>"));
     }
 
     auto client = portal.PublicClient();
-    auto reported = client.Post("/__loaded?page=%2Fcompany%2Fclient%2Fres_right.aspx", "", "text/plain");
+    auto reported =
+        client.Post("/__loaded?page=%2Fcompany%2Fclient%2Fres_right.aspx", "", "text/plain");
     ASSERT_TRUE(reported);
     EXPECT_EQ(reported->status, 204);
     for (std::size_t i = 0; i < std::size(pages); ++i) {
