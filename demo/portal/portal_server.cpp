@@ -239,6 +239,10 @@ std::string PortalServer::Start() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    if (failed_) {
+        Stop();
+        return "a listener ended as soon as it started";
+    }
     return {};
 }
 
