@@ -1,0 +1,53 @@
+// Fixture for the main window's handlers: the real TForm1 and TForm2, built from their real
+// descriptions, with a scripted stand-in behind every browser pane.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_window/form1.h"
+#include "scripted_web_control.h"
+#include "secondary_window/form2.h"
+#include "toolkit/application.h"
+
+// What a message box showed, as a person would read it.
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    bool hasIcon = false;
+};
+
+// Answers every message box that opens while it lives (with OK) and remembers what it showed.
+class MessageBoxWatcher {
+public:
+    // `whileShown` runs with each box's native window before the box is answered.
+    explicit MessageBoxWatcher(std::function<void(tk::HWND box)> whileShown = {});
+    ~MessageBoxWatcher();
+    const std::vector<ShownBox>& Shown() const { return shown_; }
+
+private:
+    static int Poll(void* self);
+    unsigned source_;
+    std::function<void(tk::HWND box)> whileShown_;
+    std::vector<ShownBox> shown_;
+};
+
+class HandlersTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    browser::ScriptedWebControl& Control(TWebBrowser* pane) { return controls_.Of(*pane); }
+    // The stand-in's calls of one pane so far, without making a control for it.
+    std::vector<std::string> Calls(TWebBrowser* pane) const;
+    // Runs the main loop until nothing is pending.
+    void Flush();
+
+    browser::ScriptedWebControls controls_;  // installed before the forms make their panes
+    std::unique_ptr<tk::TApplication> application_;
+    TForm1* form_ = nullptr;
+};
