@@ -31,6 +31,29 @@ std::string HeaderLines(SoupMessageHeaders* headers) {
     return lines;
 }
 
+// Why the engine could not take `url`, or nothing. Lenient like the engine's own parser (a
+// space or a stray % passes), but an address needs a scheme, and a web address a host.
+std::string AddressProblem(const std::string& url) {
+    if (url.empty())
+        return "No address was given.";
+    GError* error = nullptr;
+    auto flags = GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED);
+    GUri* uri = g_uri_parse(url.c_str(), flags, &error);
+    if (!uri) {
+        std::string problem = "\"" + url + "\" is not a valid address: " + error->message;
+        g_error_free(error);
+        return problem;
+    }
+    const char* scheme = g_uri_get_scheme(uri);
+    const char* host = g_uri_get_host(uri);
+    bool web = g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0;
+    bool hostless = !host || !*host;
+    g_uri_unref(uri);
+    if (web && hostless)
+        return "\"" + url + "\" is not a valid address: it names no host.";
+    return {};
+}
+
 // A replaced view may be the one whose `create` signal is running: destroy it afterwards.
 gboolean DestroyView(gpointer view) {
     gtk_widget_destroy(GTK_WIDGET(view));
@@ -52,14 +75,9 @@ WebKitControl::~WebKitControl() {
 }
 
 void WebKitControl::Navigate(const std::string& url) {
-    GError* error = nullptr;
-    if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, &error)) {
-        std::string message = url.empty() ? "No address was given."
-                                          : "\"" + url + "\" is not a valid address: " +
-                                                error->message;
-        g_clear_error(&error);
-        throw tk::Error(message);
-    }
+    std::string problem = AddressProblem(url);
+    if (!problem.empty())
+        throw tk::Error(problem);
     webkit_web_view_load_uri(View(), url.c_str());
 }
 

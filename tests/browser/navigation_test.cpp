@@ -1,0 +1,141 @@
+// The pane's operations on the real engine: Navigate and its events, refusals, history.
+#include <gmock/gmock.h>
+
+#include "tests/browser/pane_fixture.h"
+#include "toolkit/types.h"
+
+namespace browser_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST_F(PaneTest, NavigateRaisesBeforeNavigateThenDownloadBeginAndComplete) {
+    std::string url = portal.Url("/test/target.html?via=navigate");
+    w->Navigate(url);
+    EXPECT_EQ(Completed(*w), 0) << "Navigate waited for the page";
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+
+    EXPECT_THAT(events.Lines(), ElementsAre("w BeforeNavigate " + url, "w DownloadBegin",
+                                            "w DownloadComplete"));
+    EXPECT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/target.html?via=navigate")));
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), "navigate");
+}
+
+TEST_F(PaneTest, CancelInBeforeNavigateStopsTheRequest) {
+    auto record = w->OnBeforeNavigate2;
+    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
+                                       std::string& url, int& flags, std::string& frame,
+                                       std::vector<unsigned char>& postData, std::string& headers,
+                                       bool& cancel) {
+        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        cancel = url.ends_with("via=cancelled");
+    };
+    std::string cancelled = portal.Url("/test/target.html?via=cancelled");
+    std::string after = portal.Url("/test/target.html?via=after");
+    w->Navigate(cancelled);
+    RunFor(300ms);
+    Load(*w, after);
+
+    EXPECT_THAT(events.Lines(), ElementsAre("w BeforeNavigate " + cancelled,
+                                            "w BeforeNavigate " + after, "w DownloadBegin",
+                                            "w DownloadComplete"));
+    EXPECT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/target.html?via=after")));
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", "/test/target.html?via=cancelled")));
+}
+
+TEST_F(PaneTest, NavigateRefusesWhatIsNoAddress) {
+    for (const char* url : {"", "not an address", "http://[::1", "http://", "/test/target.html"}) {
+        SCOPED_TRACE(url);
+        try {
+            w->Navigate(url);
+            ADD_FAILURE() << "Navigate took it";
+        } catch (const tk::Error& error) {
+            EXPECT_STRNE(error.what(), "");
+        }
+    }
+    RunFor(300ms);
+    EXPECT_THAT(events.Lines(), ElementsAre());
+    // A refusal leaves the pane usable.
+    Load(*w, portal.Url("/test/target.html?via=after-refusals"));
+}
+
+// Back and forward without such a page: the engine would do nothing; the pane refuses.
+TEST_F(PaneTest, HistoryCommandsRefuseWithoutSuchAPage) {
+    struct Case {
+        const char* name;
+        void (TWebBrowser::*command)();
+        const char* message;
+    } cases[] = {
+        {"back", &TWebBrowser::GoBack, "earlier page"},
+        {"forward", &TWebBrowser::GoForward, "later page"},
+        {"refresh", &TWebBrowser::Refresh, "no page"},
+    };
+    auto refuses = [&](const Case& c) {
+        try {
+            (w->*c.command)();
+        } catch (const tk::Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+            return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(refuses(c)) << c.name << " before any page";
+
+    Load(*w, portal.Url("/test/target.html?via=only"));
+    EXPECT_TRUE(refuses(cases[0])) << "back with one page";
+    EXPECT_TRUE(refuses(cases[1])) << "forward with one page";
+    events.Clear();
+    RunFor(300ms);
+    EXPECT_THAT(events.Lines(), ElementsAre());
+}
+
+TEST_F(PaneTest, BackAndForwardMoveThroughTheHistory) {
+    std::string first = portal.Url("/test/target.html?via=first");
+    std::string second = portal.Url("/test/target.html?via=second");
+    Load(*w, first);
+    Load(*w, second);
+    events.Clear();
+
+    w->GoBack();
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    EXPECT_EQ(events.Lines().front(), "w BeforeNavigate " + first);
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), "first");
+
+    events.Clear();
+    w->GoForward();
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    EXPECT_EQ(events.Lines().front(), "w BeforeNavigate " + second);
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), "second");
+}
+
+TEST_F(PaneTest, RefreshRequestsThePageAgain) {
+    std::string url = portal.Url("/test/target.html?via=refresh");
+    std::string line = portal.Line("GET", "/test/target.html?via=refresh");
+    Load(*w, url);
+    events.Clear();
+
+    w->Refresh();
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    EXPECT_THAT(events.Lines(),
+                ElementsAre("w BeforeNavigate " + url, "w DownloadBegin", "w DownloadComplete"));
+    EXPECT_TRUE(RunUntil([&] {
+        return std::count(portal.Log().begin(), portal.Log().end(), line) == 2;
+    }));
+}
+
+TEST_F(PaneTest, UnreachableHostShowsTheEngineErrorPageAndCompletes) {
+    std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/test/target.html";
+    w->Navigate(url);
+    // The failed load completes, then the error page loads as a load of its own.
+    ASSERT_TRUE(WaitForCompleted(*w, 2));
+
+    EXPECT_EQ(events.Lines().front(), "w BeforeNavigate " + url);
+    EXPECT_EQ(events.Lines().back(), "w DownloadComplete");
+    EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)), url.c_str());
+    EXPECT_THAT(RunScript(ViewOf(*w), "document.body.innerText"), HasSubstr("127.0.0.1"));
+}
+
+}  // namespace
+}  // namespace browser_test

@@ -1,0 +1,200 @@
+// New windows on the real engine: handed to another pane through ppDisp, or the default window.
+#include <gmock/gmock.h>
+
+#include "tests/browser/pane_fixture.h"
+
+namespace browser_test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+// `w` hands its new windows to the hidden `w2`, as the main window's pop-up redirection does.
+class NewWindowTest : public PaneTest {
+protected:
+    NewWindowTest() {
+        auto record = w->OnNewWindow2;
+        w->OnNewWindow2 = [this, record](tk::TObject* sender, DispatchPtr& ppDisp, bool& cancel) {
+            record(sender, ppDisp, cancel);
+            ppDisp = w2->Application();
+            ppDisp->SetVisible(false);
+        };
+    }
+
+    // Loads the test page with new-window links into `w` and runs `script` in it.
+    void OpenFrom(const std::string& page, const std::string& script) {
+        Load(*w, portal.Url(page));
+        RunScript(ViewOf(*w), script);
+    }
+};
+
+struct Opener {
+    const char* name;
+    const char* script;     // run in /test/new_window.html
+    const char* method;     // of the pop-up's request
+    const char* target;     // its path and query
+    const char* via;        // what the pop-up's page says it came by
+};
+
+constexpr Opener kOpeners[] = {
+    {"link", "document.getElementById('link-blank').click()", "GET", "/test/target.html?via=link",
+     "link"},
+    {"window_open", "document.getElementById('button-open').click()", "GET",
+     "/test/target.html?via=open", "open"},
+    {"form_post", "document.getElementById('form-submit').click()", "POST", "/test/echo", "form"},
+};
+
+class NewWindowInPaneTest : public NewWindowTest,
+                            public ::testing::WithParamInterface<Opener> {};
+
+TEST_P(NewWindowInPaneTest, LoadsInThePaneNamedThroughPpDisp) {
+    const Opener& opener = GetParam();
+    Load(*w, portal.Url("/test/new_window.html"));
+    int toplevels = ShownToplevels();
+
+    RunScript(ViewOf(*w), opener.script);
+    ASSERT_TRUE(portal.WaitForLog(portal.Line(opener.method, opener.target)));
+    ASSERT_TRUE(WaitForCompleted(*w2, 1));
+
+    EXPECT_THAT(events.Of(*w), Contains("w NewWindow"));
+    EXPECT_EQ(events.Of(*w2).front(), "w2 BeforeNavigate " + portal.Url(opener.target));
+    EXPECT_EQ(ShownToplevels(), toplevels) << "a window of its own appeared";
+    ASSERT_EQ(ViewsOf(*w2).size(), 1u);
+    WebKitWebView* popup = ViewOf(*w2);
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(popup))) << "Visible := false not honoured";
+    EXPECT_EQ(RunScript(popup, "document.getElementById('via').textContent"), opener.via);
+    if (std::string(opener.method) == "POST") {
+        EXPECT_EQ(RunScript(popup, "document.getElementById('method').textContent"), "POST");
+    }
+    // The opener keeps its page.
+    EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)),
+                 portal.Url("/test/new_window.html").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, NewWindowInPaneTest, ::testing::ValuesIn(kOpeners),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NewWindowTest, TwoInARowGoThroughTheSamePane) {
+    OpenFrom("/test/new_window.html", kOpeners[0].script);
+    ASSERT_TRUE(WaitForCompleted(*w2, 1));
+    WebKitWebView* first = ViewOf(*w2);
+    RunScript(ViewOf(*w), kOpeners[1].script);
+    ASSERT_TRUE(WaitForCompleted(*w2, 2));
+
+    EXPECT_THAT(events.Of(*w2),
+                ElementsAre("w2 BeforeNavigate " + portal.Url(kOpeners[0].target),
+                            "w2 DownloadBegin", "w2 DownloadComplete",
+                            "w2 BeforeNavigate " + portal.Url(kOpeners[1].target),
+                            "w2 DownloadBegin", "w2 DownloadComplete"));
+    auto views = ViewsOf(*w2);
+    ASSERT_EQ(views.size(), 1u) << "the second pop-up did not replace the first";
+    EXPECT_NE(views.front(), first);
+    EXPECT_STREQ(webkit_web_view_get_uri(views.front()),
+                 portal.Url(kOpeners[1].target).c_str());
+}
+
+// Every navigation of the target pane is raised there, the pop-up page's frames too.
+TEST_F(NewWindowTest, FramesOfThePopupRaiseBeforeNavigateInTheTargetPane) {
+    OpenFrom("/test/popup_frames.html", "document.getElementById('open-popup').click()");
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/frame_b.html")));
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/frame_a.html")));
+    ASSERT_TRUE(WaitForCompleted(*w2, 1));
+
+    auto lines = events.Of(*w2);
+    EXPECT_EQ(lines.front(), "w2 BeforeNavigate " + portal.Url("/test/frames.html"));
+    EXPECT_THAT(lines, Contains("w2 BeforeNavigate " + portal.Url("/test/frame_a.html")));
+    EXPECT_THAT(lines, Contains("w2 BeforeNavigate " + portal.Url("/test/frame_b.html")));
+}
+
+TEST_F(PaneTest, WithoutATargetTheDefaultWindowShowsThePage) {
+    Load(*w, portal.Url("/test/new_window.html"));
+    GList* before = gtk_window_list_toplevels();
+    int toplevels = ShownToplevels();
+
+    RunScript(ViewOf(*w), kOpeners[0].script);
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", kOpeners[0].target)));
+    ASSERT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels + 1; }));
+
+    GtkWindow* window = nullptr;
+    GList* after = gtk_window_list_toplevels();
+    for (GList* item = after; item; item = item->next)
+        if (!g_list_find(before, item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+            window = GTK_WINDOW(item->data);
+    g_list_free(before);
+    g_list_free(after);
+    ASSERT_NE(window, nullptr);
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
+    ASSERT_TRUE(WEBKIT_IS_WEB_VIEW(view));
+    ASSERT_TRUE(RunUntil([&] { return !webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view)); }));
+    EXPECT_STREQ(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view)),
+                 portal.Url(kOpeners[0].target).c_str());
+    EXPECT_THAT(events.Lines(), Not(Contains(::testing::StartsWith("w2 "))));
+
+    // The user closes it.
+    gtk_window_close(window);
+    EXPECT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels; }));
+}
+
+TEST_F(PaneTest, CancelInNewWindowOpensNothing) {
+    auto record = w->OnNewWindow2;
+    w->OnNewWindow2 = [&, record](tk::TObject* sender, DispatchPtr& ppDisp, bool& cancel) {
+        record(sender, ppDisp, cancel);
+        ppDisp = w2->Application();  // written, but the cancel wins
+        cancel = true;
+    };
+    Load(*w, portal.Url("/test/new_window.html"));
+    int toplevels = ShownToplevels();
+    for (const Opener& opener : kOpeners)
+        RunScript(ViewOf(*w), opener.script);
+    // Something after them, so that their requests would have come first.
+    Load(*other, portal.Url("/test/target.html?via=after"));
+    RunFor(300ms);
+
+    EXPECT_EQ(std::count(events.Lines().begin(), events.Lines().end(), "w NewWindow"), 3);
+    for (const Opener& opener : kOpeners)
+        EXPECT_FALSE(portal.Logged(portal.Line(opener.method, opener.target))) << opener.name;
+    EXPECT_THAT(events.Of(*w2), ElementsAre());
+    EXPECT_EQ(ViewOf(*w2), nullptr);
+    EXPECT_EQ(ShownToplevels(), toplevels);
+}
+
+// A link aimed at a new window asks before-navigate of the opener first; Cancel stops it there.
+TEST_F(NewWindowTest, CancelInTheOpenersBeforeNavigateStopsTheNewWindow) {
+    std::string target = portal.Url(kOpeners[0].target);
+    auto record = w->OnBeforeNavigate2;
+    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
+                                       std::string& url, int& flags, std::string& frame,
+                                       std::vector<unsigned char>& postData, std::string& headers,
+                                       bool& cancel) {
+        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        if (url == target) {
+            EXPECT_EQ(frame, "_blank");
+            cancel = true;
+        }
+    };
+    OpenFrom("/test/new_window.html", kOpeners[0].script);
+    Load(*other, portal.Url("/test/target.html?via=after"));
+    RunFor(300ms);
+
+    EXPECT_THAT(events.Of(*w), Contains("w BeforeNavigate " + target));
+    EXPECT_THAT(events.Of(*w), Not(Contains("w NewWindow")));
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", kOpeners[0].target)));
+}
+
+// The target pane has no new-window handler of its own: its pop-ups get the default window.
+TEST_F(NewWindowTest, APopupOfTheTargetPaneGetsTheDefaultWindow) {
+    w2->OnNewWindow2 = nullptr;
+    OpenFrom("/test/popup_chain.html", "document.getElementById('open-chain').click()");
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/popup_chain_1.html")));
+    ASSERT_TRUE(WaitForCompleted(*w2, 1));
+    int toplevels = ShownToplevels();
+
+    RunScript(ViewOf(*w2), "document.getElementById('open-next').click()");
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/popup_chain_2.html")));
+    EXPECT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels + 1; }));
+    EXPECT_EQ(ViewsOf(*w2).size(), 1u);
+}
+
+}  // namespace
+}  // namespace browser_test

@@ -1,0 +1,128 @@
+// The pane on the real engine: its window, its size, its cost, its visibility, the shared
+// session, the sandbox, and an error in a handler.
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include "browser/compat.h"
+#include "tests/browser/pane_fixture.h"
+#include "toolkit/windows.h"
+
+namespace browser_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// The page's window lies inside the pane's window and is never the pane's window itself.
+TEST_F(PaneTest, ThePageLiesInsideThePanesWindow) {
+    Load(*w, portal.Url("/test/target.html?via=window"));
+    GdkWindow* page = gtk_widget_get_window(GTK_WIDGET(ViewOf(*w)));
+    ASSERT_NE(page, nullptr);
+
+    EXPECT_NE(page, w->Handle());
+    EXPECT_EQ(gdk_window_get_parent(page), w->Handle());
+    EXPECT_TRUE(tk::IsChild(w->Handle(), page));
+    EXPECT_FALSE(tk::IsChild(other->Handle(), page));
+}
+
+TEST_F(PaneTest, ThePageHasThePanesSizeAndFollowsIt) {
+    Load(*w, portal.Url("/test/target.html?via=size"));
+    WebKitWebView* view = ViewOf(*w);
+    auto pageSize = [&] { return RunScript(view, "innerWidth + 'x' + innerHeight"); };
+    EXPECT_TRUE(RunUntil([&] { return pageSize() == "600x500"; })) << pageSize();
+
+    w->SetWidth(400);
+    EXPECT_TRUE(RunUntil([&] { return pageSize() == "400x500"; })) << pageSize();
+    w->SetBounds(0, 0, 500, 300);
+    EXPECT_TRUE(RunUntil([&] { return pageSize() == "500x300"; })) << pageSize();
+}
+
+TEST_F(PaneTest, APaneNeverNavigatedCostsNoWebProcess) {
+    std::size_t before = WebProcesses().size();
+    other->Handle();
+    other->Application();
+    w2->Application();
+    RunFor(500ms);
+    EXPECT_EQ(ViewOf(*other), nullptr);
+    EXPECT_EQ(ViewOf(*w2), nullptr);
+    EXPECT_EQ(WebProcesses().size(), before);
+
+    Load(*w, portal.Url("/test/target.html?via=process"));
+    EXPECT_EQ(WebProcesses().size(), before + 1);
+}
+
+TEST_F(PaneTest, VisibleFalseShowsNothingOfThePane) {
+    other->Application()->SetVisible(false);
+    Load(*other, portal.Url("/test/target.html?via=hidden"));
+    WebKitWebView* view = ViewOf(*other);
+    RunFor(200ms);
+    EXPECT_FALSE(gtk_widget_get_mapped(GTK_WIDGET(view)));
+    EXPECT_TRUE(other->Showing());
+
+    other->Application()->SetVisible(true);
+    EXPECT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)); }));
+}
+
+TEST_F(PaneTest, ACookieSetInOnePaneIsSentByAnother) {
+    Load(*w, portal.Url("/test/set_cookie?value=42"));
+    Load(*other, portal.Url("/test/echo_cookies"));
+    EXPECT_THAT(RunScript(ViewOf(*other), "document.getElementById('cookies').textContent"),
+                HasSubstr("tandrel_test=42"));
+}
+
+TEST_F(PaneTest, WebContentRunsSandboxedWhereTheSystemAllows) {
+    std::string why;
+    if (!browser::compat::SandboxWorks(browser::compat::kBubblewrap, why))
+        GTEST_SKIP() << "no sandbox on this system: " << why;
+    Load(*w, portal.Url("/test/target.html?via=sandbox"));
+    WebKitWebView* view = ViewOf(*w);
+    EXPECT_TRUE(webkit_web_context_get_sandbox_enabled(webkit_web_view_get_context(view)));
+
+    auto processes = WebProcesses();
+    ASSERT_FALSE(processes.empty());
+    char* own = g_file_read_link("/proc/self/ns/pid", nullptr);
+    std::string link = "/proc/" + std::to_string(processes.front()) + "/ns/pid";
+    char* theirs = g_file_read_link(link.c_str(), nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_STRNE(own, theirs) << "the web process shares our process namespace";
+    g_free(own);
+    g_free(theirs);
+}
+
+// The session lives in memory; the engine's extras are off.
+TEST_F(PaneTest, TheSessionIsInMemoryWithoutExtras) {
+    Load(*w, portal.Url("/test/set_cookie?value=disk"));
+    RunScript(ViewOf(*w), "localStorage.setItem('k', 'v'); 1");
+    WebKitWebView* view = ViewOf(*w);
+    WebKitWebContext* context = webkit_web_view_get_context(view);
+    EXPECT_TRUE(webkit_web_context_is_ephemeral(context));
+    EXPECT_FALSE(webkit_web_context_get_spell_checking_enabled(context));
+    EXPECT_FALSE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(view)));
+    EXPECT_EQ(webkit_web_view_get_inspector(view) != nullptr &&
+                  webkit_web_inspector_is_attached(webkit_web_view_get_inspector(view)),
+              false);
+}
+
+TEST_F(PaneTest, AnErrorInAHandlerIsReportedAndTheLoadGoesOn) {
+    auto record = w->OnBeforeNavigate2;
+    w->OnBeforeNavigate2 = [record](tk::TObject* sender, const DispatchPtr& pDisp,
+                                    std::string& url, int& flags, std::string& frame,
+                                    std::vector<unsigned char>& postData, std::string& headers,
+                                    bool& cancel) {
+        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        throw tk::Error("handler failed");
+    };
+    MessageBoxCloser boxes;
+    std::string url = portal.Url("/test/target.html?via=error");
+    w->Navigate(url);
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+
+    EXPECT_THAT(boxes.Texts(), ElementsAre("handler failed"));
+    EXPECT_THAT(events.Lines(),
+                ElementsAre("w BeforeNavigate " + url, "w DownloadBegin", "w DownloadComplete"));
+    EXPECT_TRUE(portal.Logged(portal.Line("GET", "/test/target.html?via=error")));
+}
+
+}  // namespace
+}  // namespace browser_test
