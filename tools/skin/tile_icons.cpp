@@ -7,8 +7,8 @@ namespace skin {
 
 namespace {
 
-// Glyphs are drawn on a 100 × 100 grid laid over the icon. `ink` is the glyph's colour,
-// `detail` the colour of the lines cut into it.
+// Glyphs are drawn on a 100 × 100 grid laid over the icon in kInk; `detail` is the colour
+// of the lines cut into them.
 constexpr Rgb kInk = Hex(0xffffff);
 
 void ComputerMouse(cairo_t* cr, Rgb detail) {
