@@ -10,12 +10,14 @@ function(embed_files target)
     get_filename_component(abs ${f} ABSOLUTE)
     list(APPEND inputs ${abs})
   endforeach()
+  string(REPLACE ";" "|" input_list "${inputs}")  # one argument on the command line
   add_custom_command(
     OUTPUT ${header} ${source}
     COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -DSOURCE=${source} -DNAMESPACE=${ARG_NAMESPACE}
-            "-DINPUTS=${inputs}" -DINCLUDE=${target}.h -P ${PROJECT_SOURCE_DIR}/cmake/EmbedWrite.cmake
+            "-DINPUTS=${input_list}" -DINCLUDE=${target}.h -P ${PROJECT_SOURCE_DIR}/cmake/EmbedWrite.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedWrite.cmake
-    COMMENT "Embedding ${target}")
+    COMMENT "Embedding ${target}"
+    VERBATIM)
   add_library(${target} STATIC ${source} ${header})
   target_include_directories(${target} PUBLIC ${out_dir})
 endfunction()

@@ -12,7 +12,7 @@ using tk::TAlign::alClient;
 using tk::TCursor::crDefault;
 using tk::TCursor::crHandPoint;
 using tk::kNoTabOrder;
-constexpr tk::TColor kTeal = 0x008080;
+const tk::TFont kStatusFont{"MS Sans Serif", -11, 0x008080};  // teal
 
 const tk::TFormDescription<TForm1>& Form1Description() {
     static const std::string initialStatus =
@@ -50,7 +50,7 @@ const tk::TFormDescription<TForm1>& Form1Description() {
     {.transparent = true},
     {On(&TImage::OnClick, &TForm1::b2Click), On(&TImage::OnMouseMove, &TForm1::b2MouseMove)}},
 {Field(&TForm1::nowstate),          "nowstate",           nullptr,   {8, 646, 697, 17},  true,  kNoTabOrder, nullptr,        crDefault,
-    {.transparent = true, .caption = initialStatus.c_str(), .font = tk::TFont{"MS Sans Serif", -11, kTeal}},
+    {.transparent = true, .caption = initialStatus.c_str(), .font = &kStatusFont},
     {}},
 {Field(&TForm1::btn_show_zhuangbei), "btn_show_zhuangbei", nullptr,  {886, 120, 40, 25}, false, kNoTabOrder, "显示教学装备", crHandPoint,
     {.picture = skin::show_zhuangbei_jpg},

@@ -17,11 +17,11 @@ namespace tk {
 // Settings a row may give; each component class applies the ones it has.
 struct TSettings {
     TAlign align = TAlign::alNone;
-    std::span<const unsigned char> picture;  // JPEG bytes, for pictures
+    std::span<const unsigned char> picture = {};  // JPEG bytes, for pictures
     bool autoSize = false;
     bool transparent = false;
     const char* caption = nullptr;           // labels and panels
-    std::optional<TFont> font;               // labels
+    const TFont* font = nullptr;             // labels; nullptr: the form's font
 };
 
 inline constexpr int kNoTabOrder = -1;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "main_window/form1.h"
-#include "scripted_web_control.h"
+#include "tests/support/scripted_web_control.h"
 #include "secondary_window/form2.h"
 #include "toolkit/application.h"
 
