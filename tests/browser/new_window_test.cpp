@@ -72,8 +72,52 @@ TEST_P(NewWindowInPaneTest, LoadsInThePaneNamedThroughPpDisp) {
                  portal.Url("/test/new_window.html").c_str());
 }
 
+// The main window's redirection on the real engine: the target pane's before-navigate handler
+// sends each address on to the opener, from inside the event.
+TEST_P(NewWindowInPaneTest, ATargetPaneHandlerCanSendThePopupBackToTheOpener) {
+    const Opener& opener = GetParam();
+    auto record = w2->OnBeforeNavigate2;
+    w2->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
+                                        std::string& url, int& flags, std::string& frame,
+                                        std::vector<unsigned char>& postData,
+                                        std::string& headers, bool& cancel) {
+        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        w->Navigate(url);
+    };
+    Load(*w, portal.Url("/test/new_window.html"));
+    events.Clear();
+
+    RunScript(ViewOf(*w), opener.script);
+    // The opener asks for the bare address, whatever the pop-up's own request was.
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", opener.target)));
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    std::string url = portal.Url(opener.target);
+    EXPECT_THAT(events.Of(*w), Contains("w BeforeNavigate " + url));
+    EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)), url.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Openers, NewWindowInPaneTest, ::testing::ValuesIn(kOpeners),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A handler may name the opener's own pane: the new window's page replaces the opener's.
+TEST_F(PaneTest, ANewWindowHandedToItsOwnPaneReplacesTheOpener) {
+    auto record = w->OnNewWindow2;
+    w->OnNewWindow2 = [&, record](tk::TObject* sender, DispatchPtr& ppDisp, bool& cancel) {
+        record(sender, ppDisp, cancel);
+        ppDisp = w->Application();
+    };
+    Load(*w, portal.Url("/test/new_window.html"));
+    WebKitWebView* opener = ViewOf(*w);
+    events.Clear();
+
+    RunScript(opener, kOpeners[1].script);
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    EXPECT_THAT(events.Of(*w), Contains("w BeforeNavigate " + portal.Url(kOpeners[1].target)));
+    ASSERT_EQ(ViewsOf(*w).size(), 1u);
+    EXPECT_NE(ViewOf(*w), opener);
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), "open");
+    Load(*w, portal.Url("/test/target.html?via=after"));
+}
 
 TEST_F(NewWindowTest, TwoInARowGoThroughTheSamePane) {
     OpenFrom("/test/new_window.html", kOpeners[0].script);
@@ -185,10 +229,10 @@ TEST_F(NewWindowTest, CancelInTheOpenersBeforeNavigateStopsTheNewWindow) {
 // The target pane has no new-window handler of its own: its pop-ups get the default window.
 TEST_F(NewWindowTest, APopupOfTheTargetPaneGetsTheDefaultWindow) {
     w2->OnNewWindow2 = nullptr;
+    int toplevels = ShownToplevels();
     OpenFrom("/test/popup_chain.html", "document.getElementById('open-chain').click()");
     ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/popup_chain_1.html")));
     ASSERT_TRUE(WaitForCompleted(*w2, 1));
-    int toplevels = ShownToplevels();
 
     RunScript(ViewOf(*w2), "document.getElementById('open-next').click()");
     ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/popup_chain_2.html")));
