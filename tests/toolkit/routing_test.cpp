@@ -1,0 +1,257 @@
+// Mouse routing on a real window: newest first, labels take the mouse, hidden controls are not
+// hit, windowed controls lie above graphic ones; clicks, double clicks and the shift state.
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "toolkit/form_description.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/panel.h"
+
+namespace tk::test {
+namespace {
+
+struct MouseRecord {
+    std::string control;
+    std::string event;
+    TShiftState shift = 0;
+    int x = 0;
+    int y = 0;
+};
+
+class TRoutingForm : public TForm {
+public:
+    TImage* back = nullptr;
+    TImage* zone = nullptr;
+    TLabel* label = nullptr;
+    TImage* hidden = nullptr;
+    TPanel* panel = nullptr;
+    TImage* under = nullptr;
+    std::vector<MouseRecord> records;
+
+    explicit TRoutingForm(TComponent* owner) : TForm(owner) {
+        Build(*this, Description());
+        // The label binds nothing in the description; record what reaches it all the same.
+        label->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            Down(s, b, sh, x, y);
+        };
+        label->OnClick = [this](TObject* s) { Clicked(s); };
+    }
+
+    void Down(TObject* sender, TMouseButton, TShiftState shift, int x, int y) {
+        records.push_back({NameOf(sender), "down", shift, x, y});
+    }
+    void Up(TObject* sender, TMouseButton, TShiftState shift, int x, int y) {
+        records.push_back({NameOf(sender), "up", shift, x, y});
+    }
+    void Clicked(TObject* sender) { records.push_back({NameOf(sender), "click"}); }
+    void DoubleClicked(TObject* sender) { records.push_back({NameOf(sender), "dblclick"}); }
+
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
+        for (const auto& record : records)
+            events.push_back(record.control + "." + record.event);
+        return events;
+    }
+
+private:
+    static std::string NameOf(TObject* sender) {
+        return static_cast<TComponent*>(sender)->Name();
+    }
+
+    static const TFormDescription<TRoutingForm>& Description() {
+        using F = TRoutingForm;
+        static const std::vector<TEventBinding<F>> mouse = {
+            On(&TImage::OnMouseDown, &F::Down), On(&TImage::OnMouseUp, &F::Up),
+            On(&TImage::OnClick, &F::Clicked), On(&TImage::OnDblClick, &F::DoubleClicked)};
+        static const TFormDescription<F> description{
+            {TBorderStyle::bsNone, 0, 300, 200, "Routing", clBtnFace, {}, TPosition::poScreenCenter},
+            {},
+            {
+                // field        name      parent   place               visible tab  hint cursor
+                {Field(&F::back), "back", nullptr, {0, 0, 300, 200}, true, kNoTabOrder, nullptr,
+                 TCursor::crDefault, {.align = TAlign::alClient}, mouse},
+                {Field(&F::zone), "zone", nullptr, {20, 20, 100, 60}, true, kNoTabOrder, nullptr,
+                 TCursor::crHandPoint, {}, mouse},
+                {Field(&F::label), "label", nullptr, {60, 40, 100, 20}, true, kNoTabOrder,
+                 nullptr, TCursor::crDefault, {.caption = "label"}, {}},
+                {Field(&F::hidden), "hidden", nullptr, {150, 20, 60, 60}, false, kNoTabOrder,
+                 nullptr, TCursor::crHandPoint, {}, mouse},
+                {Field(&F::panel), "panel", nullptr, {200, 100, 80, 80}, true, 0, nullptr,
+                 TCursor::crDefault, {}, mouse},
+                {Field(&F::under), "under", nullptr, {190, 90, 40, 40}, true, kNoTabOrder,
+                 nullptr, TCursor::crHandPoint, {}, mouse},
+            }};
+        return description;
+    }
+};
+
+class RoutingTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        app_->CreateForm(form_);
+        form_->Show();
+        ASSERT_TRUE(RunUntil([this] { return IsMapped(form_->Widget()); }));
+        Settle(100);
+        // The client surface is the form window's only child.
+        gdk_window_get_origin(gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(form_->Widget()))),
+                              &originX_, &originY_);
+        form_->records.clear();
+    }
+
+    // A point of the form's client area on the screen.
+    int X(int x) const { return originX_ + x; }
+    int Y(int y) const { return originY_ + y; }
+
+    void ClickAt(int x, int y, unsigned button = 1) {
+        Click(X(x), Y(y), button);
+        Settle();
+    }
+
+    TRoutingForm* form_ = nullptr;
+    int originX_ = 0;
+    int originY_ = 0;
+};
+
+TEST_F(RoutingTest, PressGoesToTheTopmostVisibleControlUnderThePointer) {
+    struct Case {
+        const char* what;
+        int x, y;
+        const char* receiver;
+    };
+    const Case cases[] = {
+        {"the background alone", 10, 10, "back"},
+        {"a zone over the background", 30, 30, "zone"},
+        {"a label over a zone: the label, newer, takes it", 70, 50, "label"},
+        {"a label's empty part takes it too", 155, 55, "label"},
+        {"a hidden zone is not hit", 180, 40, "back"},
+        {"a panel lies above a newer graphic control", 210, 110, "panel"},
+        {"the graphic control beside the panel", 195, 95, "under"},
+    };
+    for (const Case& c : cases) {
+        form_->records.clear();
+        ClickAt(c.x, c.y);
+        ASSERT_FALSE(form_->records.empty()) << c.what;
+        EXPECT_EQ(form_->records.front().control, c.receiver) << c.what;
+        EXPECT_EQ(form_->records.front().event, "down") << c.what;
+        for (const auto& record : form_->records)
+            EXPECT_EQ(record.control, c.receiver) << c.what << ": " << record.event;
+    }
+}
+
+TEST_F(RoutingTest, MouseCoordinatesAreInTheReceivingControl) {
+    ClickAt(30, 35);
+    ASSERT_FALSE(form_->records.empty());
+    EXPECT_EQ(form_->records.front().x, 10);
+    EXPECT_EQ(form_->records.front().y, 15);
+    form_->records.clear();
+    ClickAt(205, 107);
+    ASSERT_FALSE(form_->records.empty());
+    EXPECT_EQ(form_->records.front().control, "panel");
+    EXPECT_EQ(form_->records.front().x, 5);
+    EXPECT_EQ(form_->records.front().y, 7);
+}
+
+TEST_F(RoutingTest, ClickIsPressAndReleaseInsideTheSameControl) {
+    ClickAt(30, 30);
+    EXPECT_EQ(form_->Events(), (std::vector<std::string>{"zone.down", "zone.up", "zone.click"}));
+
+    // Pressed on the zone, released outside it: the release goes to the zone, no click.
+    Settle(450);  // past the double-click time
+    form_->records.clear();
+    MovePointer(X(30), Y(30));
+    PressButton(1);
+    Settle();
+    MovePointer(X(10), Y(150));
+    ReleaseButton(1);
+    Settle();
+    EXPECT_EQ(form_->Events(), (std::vector<std::string>{"zone.down", "zone.up"}));
+
+    // Pressed outside, released on the zone: the zone gets nothing.
+    Settle(450);
+    form_->records.clear();
+    MovePointer(X(10), Y(150));
+    PressButton(1);
+    Settle();
+    MovePointer(X(30), Y(30));
+    ReleaseButton(1);
+    Settle();
+    for (const auto& record : form_->records)
+        EXPECT_EQ(record.control, "back") << record.event;
+
+    // A right click is no click.
+    Settle(450);
+    form_->records.clear();
+    ClickAt(30, 30, 3);
+    EXPECT_EQ(form_->Events(), (std::vector<std::string>{"zone.down", "zone.up"}));
+}
+
+TEST_F(RoutingTest, DoubleClickGivesOneClickAndADoubleClick) {
+    MovePointer(X(30), Y(30));
+    PressButton(1);
+    ReleaseButton(1);
+    PressButton(1);
+    ReleaseButton(1);
+    Settle(100);
+    EXPECT_EQ(form_->Events(),
+              (std::vector<std::string>{"zone.down", "zone.up", "zone.click", "zone.dblclick",
+                                        "zone.down", "zone.up"}));
+    ASSERT_EQ(form_->records.size(), 6u);
+    EXPECT_EQ(form_->records[0].shift & (ssLeft | ssDouble), ssLeft);
+    EXPECT_EQ(form_->records[4].shift & (ssLeft | ssDouble), ssLeft | ssDouble);
+}
+
+TEST_F(RoutingTest, ShiftStateOfAPressHoldsTheButtonsDown) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned> held;  // pressed before, in order
+        unsigned button;             // the press that is reported
+        TShiftState expected;        // of ssLeft, ssRight, ssMiddle
+    };
+    const Case cases[] = {
+        {"left press", {}, 1, ssLeft},
+        {"right press", {}, 3, ssRight},
+        {"middle press", {}, 2, ssMiddle},
+        {"right press with left held", {1}, 3, ssLeft | ssRight},
+        {"left press with right held", {3}, 1, ssLeft | ssRight},
+    };
+    for (const Case& c : cases) {
+        MovePointer(X(10), Y(150));
+        for (unsigned held : c.held)
+            PressButton(held);
+        Settle();
+        form_->records.clear();
+        PressButton(c.button);
+        Settle();
+        ReleaseButton(c.button);
+        for (auto it = c.held.rbegin(); it != c.held.rend(); ++it)
+            ReleaseButton(*it);
+        Settle(450);  // past the double-click time
+        ASSERT_FALSE(form_->records.empty()) << c.what;
+        EXPECT_EQ(form_->records.front().event, "down") << c.what;
+        EXPECT_EQ(form_->records.front().shift & (ssLeft | ssRight | ssMiddle | ssDouble),
+                  c.expected)
+            << c.what;
+    }
+}
+
+TEST_F(RoutingTest, HandCursorOverZonesThatAskForIt) {
+    GdkWindow* surface = gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(form_->Widget())));
+    GdkDisplay* display = gdk_window_get_display(surface);
+    GdkCursor* hand = gdk_cursor_new_from_name(display, "pointer");
+    MovePointer(X(30), Y(30));
+    Settle();
+    EXPECT_EQ(gdk_window_get_cursor(surface), hand);
+    MovePointer(X(10), Y(150));
+    Settle();
+    EXPECT_NE(gdk_window_get_cursor(surface), hand);
+    MovePointer(X(70), Y(50));  // the label over the zone: arrow
+    Settle();
+    EXPECT_NE(gdk_window_get_cursor(surface), hand);
+    g_object_unref(hand);
+}
+
+}  // namespace
+}  // namespace tk::test
