@@ -45,6 +45,10 @@ constexpr Opener kOpeners[] = {
     {"form_post", "document.getElementById('form-submit').click()", "POST", "/test/echo", "form"},
 };
 
+void PrintTo(const Opener& opener, std::ostream* out) {
+    *out << opener.name;
+}
+
 class NewWindowInPaneTest : public NewWindowTest,
                             public ::testing::WithParamInterface<Opener> {};
 
