@@ -71,6 +71,26 @@ TEST_F(PaneTest, ACookieSetInOnePaneIsSentByAnother) {
                 HasSubstr("tandrel_test=42"));
 }
 
+// The portal's own log-in: its session cookie (HttpOnly) set in `w` is sent by `other`.
+TEST_F(PaneTest, ALoginInOnePaneIsSeenByAnother) {
+    auto submit = [&](const std::string& page, const std::string& form, const std::string& fill) {
+        Load(*w, portal.Url(page));
+        int before = Completed(*w);
+        RunScript(ViewOf(*w), fill + "document.getElementById('" + form + "').submit(); 1");
+        ASSERT_TRUE(WaitForCompleted(*w, before + 1));
+    };
+    std::string credentials = "document.getElementById('username').value = 'tester';"
+                              "document.getElementById('password').value = 'secret1';";
+    submit("/chuzhong/personal/reg.aspx", "reg-form",
+           credentials + "document.getElementById('password2').value = 'secret1';");
+    submit("/chuzhong/personal/login.aspx", "login-form", credentials);
+    ASSERT_TRUE(portal.Logged(portal.Line("POST", "/chuzhong/personal/login.aspx")));
+
+    Load(*other, portal.Url("/chuzhong/personal/basic.aspx"));
+    EXPECT_THAT(RunScript(ViewOf(*other), "document.getElementById('visitor').textContent"),
+                HasSubstr("tester"));
+}
+
 TEST_F(PaneTest, WebContentRunsSandboxedWhereTheSystemAllows) {
     std::string why;
     if (!browser::compat::SandboxWorks(browser::compat::kBubblewrap, why))

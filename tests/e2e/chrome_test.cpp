@@ -27,10 +27,10 @@ TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
     const WindowInfo before = window_;
     x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
             ScreenY(kBackgroundY) + 50);
-    ASSERT_TRUE(WaitUntil([&] {
+    WaitUntil([&] {
         RefreshWindow();
-        return window_.x != before.x || window_.y != before.y;
-    }, 3s));
+        return window_.x == before.x + 100 && window_.y == before.y + 50;
+    }, 3s);
     EXPECT_EQ(window_.x, before.x + 100);
     EXPECT_EQ(window_.y, before.y + 50);
     EXPECT_EQ(window_.width, kOuterWidth);

@@ -60,18 +60,23 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
         RefreshWindow();
         return window_.width > kOuterWidth && window_.height > kOuterHeight;
     }, 5s)) << "the window did not grow to the maximised size";
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_EQ(window_.x, 0);
+    EXPECT_EQ(window_.y, 0);
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
-    std::this_thread::sleep_for(500ms);
-
-    Screenshot shot = CaptureWindow();
     const std::uint32_t windowColor = 0xF0F0F0;
+    Screenshot shot;
+    // The title strip's plain blue, once the skin is painted.
+    ASSERT_TRUE(WaitUntil([&] {
+        shot = CaptureWindow();
+        return ColorDistance(ClientPixel(shot, 600, 8), windowColor) > 60;
+    }, 5s)) << "the skin was not painted";
     // Beyond the picture's 928 × 678 pixels the window colour shows, however large it grew.
     EXPECT_EQ(ClientPixel(shot, 928, 60), windowColor);
     EXPECT_EQ(ClientPixel(shot, window_.width - 3, 60), windowColor);
     EXPECT_EQ(ClientPixel(shot, 400, 678), windowColor);
     EXPECT_EQ(ClientPixel(shot, 400, window_.height - 3), windowColor);
-    EXPECT_GT(ColorDistance(ClientPixel(shot, 400, 60), windowColor), 60) << "title strip";
+    EXPECT_NE(ClientPixel(shot, 927, 60), windowColor) << "the picture's last column";
+    EXPECT_NE(ClientPixel(shot, 400, 677), windowColor) << "the picture's last row";
 }
 
 TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {

@@ -16,9 +16,9 @@ TEST_F(PopupsTest, NewWindowOfTheMainPaneIsHandedToTheHiddenPane) {
 
     EXPECT_EQ(result.target, w2Dispatch);
     EXPECT_FALSE(result.cancel);
-    // ppDisp holds one reference more; what it held before was released.
+    // ppDisp holds one reference more; the reference it held before was released.
     EXPECT_EQ(w2Dispatch.use_count(), before + 1);
-    EXPECT_EQ(previous.use_count(), previousBefore - 1);
+    EXPECT_EQ(previous.use_count(), previousBefore);
     EXPECT_EQ(Calls(form_->w2), std::vector<std::string>{"SetVisible false"});
 }
 

@@ -9,6 +9,14 @@ namespace {
 enum State { A, B, C, D };
 const char* const kStateNames[] = {"A", "B", "C", "D"};
 
+// A zone can be clicked when it and every panel it lies in are shown.
+bool Reachable(const tk::TControl* zone) {
+    for (const tk::TControl* c = zone; c && c != Form1; c = c->Parent())
+        if (!c->Visible())
+            return false;
+    return true;
+}
+
 class SidePanelTest : public HandlersTest {
 protected:
     // Puts the components as the state has them (the state is nothing but these).
@@ -58,11 +66,11 @@ TEST_F(SidePanelTest, EveryTransitionOfTheStateTable) {
         Enter(row.from);
         switch (row.action) {
         case Close:
-            ASSERT_TRUE(form_->btn_guanright->Showing()) << kStateNames[row.from];
+            ASSERT_TRUE(Reachable(form_->btn_guanright)) << kStateNames[row.from];
             form_->btn_guanrightClick(form_->btn_guanright);
             break;
         case Reopen:
-            ASSERT_TRUE(form_->btn_show_zhuangbei->Showing()) << kStateNames[row.from];
+            ASSERT_TRUE(Reachable(form_->btn_show_zhuangbei)) << kStateNames[row.from];
             form_->btn_show_zhuangbeiClick(form_->btn_show_zhuangbei);
             break;
         case Section:
@@ -79,12 +87,12 @@ TEST_F(SidePanelTest, EveryTransitionOfTheStateTable) {
 TEST_F(SidePanelTest, TheZoneOfEachSideStepIsHiddenInTheStateItProduces) {
     for (State state : {A, B}) {
         Enter(state);
-        EXPECT_FALSE(form_->btn_show_zhuangbei->Showing()) << kStateNames[state];
+        EXPECT_FALSE(Reachable(form_->btn_show_zhuangbei)) << kStateNames[state];
     }
     for (State state : {C, D}) {
         Enter(state);
-        EXPECT_FALSE(form_->btn_guanright->Showing()) << kStateNames[state];
-        EXPECT_FALSE(form_->w_company->Showing()) << kStateNames[state];
+        EXPECT_FALSE(Reachable(form_->btn_guanright)) << kStateNames[state];
+        EXPECT_FALSE(Reachable(form_->w_company)) << kStateNames[state];
     }
 }
 
@@ -93,7 +101,7 @@ TEST_F(SidePanelTest, MainPaneWidthAfterAnySequenceOfClosesReopensAndSections) {
     for (int step = 0; step < 300; ++step) {
         switch (random() % 4) {
         case 0:  // whichever side-panel zone can be clicked now
-            if (form_->btn_guanright->Showing())
+            if (Reachable(form_->btn_guanright))
                 form_->btn_guanrightClick(nullptr);
             else
                 form_->btn_show_zhuangbeiClick(nullptr);
