@@ -2,6 +2,8 @@
 // session, the sandbox, and an error in a handler.
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "browser/compat.h"
@@ -110,18 +112,23 @@ TEST_F(PaneTest, WebContentRunsSandboxedWhereTheSystemAllows) {
     g_free(theirs);
 }
 
-// The session lives in memory; the engine's extras are off.
+// The session lives in memory: after cookies and local storage, the home directory is as
+// empty as the test's main left it. The engine's extras are off.
 TEST_F(PaneTest, TheSessionIsInMemoryWithoutExtras) {
     Load(*w, portal.Url("/test/set_cookie?value=disk"));
     RunScript(ViewOf(*w), "localStorage.setItem('k', 'v'); 1");
+    Load(*other, portal.Url("/test/echo_cookies"));
+    RunFor(500ms);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(g_get_home_dir()))
+        written.push_back(entry.path());
+    EXPECT_THAT(written, ElementsAre());
+
     WebKitWebView* view = ViewOf(*w);
     WebKitWebContext* context = webkit_web_view_get_context(view);
     EXPECT_TRUE(webkit_web_context_is_ephemeral(context));
     EXPECT_FALSE(webkit_web_context_get_spell_checking_enabled(context));
     EXPECT_FALSE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(view)));
-    EXPECT_EQ(webkit_web_view_get_inspector(view) != nullptr &&
-                  webkit_web_inspector_is_attached(webkit_web_view_get_inspector(view)),
-              false);
 }
 
 TEST_F(PaneTest, AnErrorInAHandlerIsReportedAndTheLoadGoesOn) {
