@@ -10,6 +10,7 @@ namespace portal {
 
 const char* const kUsage =
     "Usage: tandrel-demo-portal [--portal-port N] [--public-port N] [--load-beacon]\n"
+    "                           [--delay-ms N]\n"
     "Serves the portal pages (/chuzhong/personal/) on 127.0.0.1:8610 and the public site\n"
     "pages (/company/client/) on 127.0.0.1:8611 and [::1]:8611, and test pages (/test/) on\n"
     "both. One line per request on standard output: METHOD PORT PATH[?QUERY].\n"
@@ -17,16 +18,20 @@ const char* const kUsage =
     "  --portal-port N  port of the portal pages (default 8610)\n"
     "  --public-port N  port of the public site pages (default 8611)\n"
     "  --load-beacon    every HTML page requests /__loaded?page=<its path> when it has loaded\n"
+    "  --delay-ms N     answer every request N milliseconds late (0 to 30000)\n"
     "  --help           show this text\n";
 
 namespace {
 
-enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kHelp };
+constexpr int kMaxDelayMs = 30000;
+
+enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kHelp };
 
 const option kLongOptions[] = {
     {"portal-port", required_argument, nullptr, kPortalPort},
     {"public-port", required_argument, nullptr, kPublicPort},
     {"load-beacon", no_argument, nullptr, kLoadBeacon},
+    {"delay-ms", required_argument, nullptr, kDelay},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -66,6 +71,17 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kLoadBeacon:
             options.loadBeacon = true;
             break;
+        case kDelay: {
+            const char* end = optarg + std::strlen(optarg);
+            auto [rest, ec] = std::from_chars(optarg, end, options.delayMs);
+            if (ec != std::errc() || rest != end || options.delayMs < 0 ||
+                options.delayMs > kMaxDelayMs) {
+                parsed.error = std::string("--delay-ms: '") + optarg +
+                               "' is not a number of milliseconds from 0 to 30000";
+                return parsed;
+            }
+            break;
+        }
         case kHelp:
             options.help = true;
             break;

@@ -9,6 +9,7 @@ struct Options {
     int portalPort = 8610;   // portal pages, 127.0.0.1
     int publicPort = 8611;   // public site pages, 127.0.0.1 and [::1]
     bool loadBeacon = false; // every HTML page reports its load event
+    int delayMs = 0;         // every answer waits this long first, to watch a page load
     bool help = false;
 };
 

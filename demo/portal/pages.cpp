@@ -162,8 +162,17 @@ std::string ResourceListPage(const Visitor& visitor, std::string_view channel) {
                           "<p id=\"no-channel\">未找到该分类的资源，请<a href=\"showlist.aspx?c=208\">"
                           "返回初中资源</a>。</p>\n");
     }
+    // Three ways a page of the platform opens a new window, first on the page.
     std::string content =
-        "<p id=\"channel\">初中资源（c=208）</p>\n<table id=\"resources\">\n"
+        "<p id=\"channel\">初中资源（c=208）</p>\n<h2>推荐资源</h2>\n<p>"
+        "<a id=\"res-link-blank\" href=\"resource.aspx?id=1\" target=\"_blank\">在新窗口查看：有理数的加减法</a>"
+        "</p>\n<p><a id=\"res-open-window\" href=\"#\" "
+        "onclick=\"window.open('resource.aspx?id=2');return false;\">弹出窗口预览：光的反射与折射</a>"
+        "</p>\n<form id=\"res-form-blank\" method=\"post\" action=\"resource.aspx\" "
+        "target=\"_blank\">"
+        "<input type=\"hidden\" name=\"id\" value=\"3\">"
+        "<button id=\"res-form-submit\" type=\"submit\">在新窗口下载：酸碱盐 单元复习学案</button>"
+        "</form>\n<h2>全部资源</h2>\n<table id=\"resources\">\n"
         "<tr><th>资源名称</th><th>学科</th><th>年级</th><th>大小</th><th>下载次数</th></tr>\n";
     for (const Resource& r : kResources) {
         content += "<tr><td><a href=\"resource.aspx?id=" + std::to_string(r.id) + "\">";
@@ -176,17 +185,7 @@ std::string ResourceListPage(const Visitor& visitor, std::string_view channel) {
         content += r.size;
         content += "</td><td>" + std::to_string(r.downloads) + "</td></tr>\n";
     }
-    // Three ways a page of the platform opens a new window.
-    content +=
-        "</table>\n<h2>推荐资源</h2>\n<p>"
-        "<a id=\"res-link-blank\" href=\"resource.aspx?id=1\" target=\"_blank\">在新窗口查看：有理数的加减法</a>"
-        "</p>\n<p><a id=\"res-open-window\" href=\"#\" "
-        "onclick=\"window.open('resource.aspx?id=2');return false;\">弹出窗口预览：光的反射与折射</a>"
-        "</p>\n<form id=\"res-form-blank\" method=\"post\" action=\"resource.aspx\" "
-        "target=\"_blank\">"
-        "<input type=\"hidden\" name=\"id\" value=\"3\">"
-        "<button id=\"res-form-submit\" type=\"submit\">在新窗口下载：酸碱盐 单元复习学案</button>"
-        "</form>\n";
+    content += "</table>\n";
     return PortalPage("云盘资源", visitor, content);
 }
 

@@ -136,6 +136,8 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
     });
 
     auto dispatch = [this, site](const httplib::Request& request, httplib::Response& response) {
+        if (options_.delayMs > 0)
+            stop_.SleepFor(std::chrono::milliseconds(options_.delayMs));
         Dispatch(site, request, response);
     };
     server->Get(".*", dispatch);

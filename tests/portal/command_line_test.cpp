@@ -85,6 +85,8 @@ const BadCommandLine kBadCommandLines[] = {
     {{"--bogus"}, "unknown option '--bogus'"},
     {{"extra"}, "unexpected argument 'extra'"},
     {{"--portal-port", "9000", "--public-port", "9000"}, "two different ports"},
+    {{"--delay-ms", "30001"}, "--delay-ms: '30001' is not a number of milliseconds"},
+    {{"--delay-ms", "-5"}, "--delay-ms: '-5' is not a number of milliseconds"},
 };
 
 TEST(CommandLineTest, BadOptionsExitWithCodeTwoAndSayWhy) {
@@ -99,7 +101,7 @@ TEST(CommandLineTest, BadOptionsExitWithCodeTwoAndSayWhy) {
 TEST(CommandLineTest, HelpListsTheOptions) {
     Finished run = RunPortal({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--portal-port", "--public-port", "--load-beacon"}) {
+    for (const char* option : {"--portal-port", "--public-port", "--load-beacon", "--delay-ms"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
