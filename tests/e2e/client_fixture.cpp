@@ -46,11 +46,17 @@ void ClientTest::TearDown() {
     portal_.reset();
 }
 
-void ClientTest::StartPortal() {
-    portal_ = std::make_unique<Process>(std::vector<std::string>{
-        TANDREL_PORTAL_BINARY, "--portal-port", PortalPort(), "--public-port", PublicPort()});
+void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
+    std::vector<std::string> argv{TANDREL_PORTAL_BINARY, "--portal-port", PortalPort(),
+                                  "--public-port", PublicPort()};
+    argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
+    portal_ = std::make_unique<Process>(argv);
     ASSERT_TRUE(WaitUntil([&] { return Listening(PortalPort()) && Listening(PublicPort()); }, 10s))
         << "the demo portal did not start";
+    // A portal left over from elsewhere would answer in its place: ours must be the one.
+    ASSERT_FALSE(portal_->Wait(300ms).has_value())
+        << "the demo portal ended at once: are ports " << PortalPort() << " and " << PublicPort()
+        << " taken?";
 }
 
 void ClientTest::StartClient(const std::vector<std::string>& arguments) {

@@ -24,7 +24,7 @@ protected:
     void TearDown() override;
 
     // Starts the portal; its log then holds one line per request: "METHOD PORT PATH?QUERY".
-    void StartPortal();
+    void StartPortal(const std::vector<std::string>& extraOptions = {});
     void StartClient(const std::vector<std::string>& arguments = {});
     // The client's one top-level window, once the window manager lists it.
     WindowInfo WaitForMainWindow(bool viewable = true);
