@@ -8,6 +8,7 @@
 //   create                                         ->  NewWindow
 #include "browser/webkit_control.h"
 
+#include "browser/load_order.h"
 #include "browser/popup_window.h"
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
@@ -71,6 +72,7 @@ WebKitControl::~WebKitControl() {
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
     g_signal_handlers_disconnect_by_data(view_, this);
+    LoadOrder::Settled(view_);
     gtk_widget_destroy(GTK_WIDGET(view_));
 }
 
@@ -78,7 +80,7 @@ void WebKitControl::Navigate(const std::string& url) {
     std::string problem = AddressProblem(url);
     if (!problem.empty())
         throw tk::Error(problem);
-    webkit_web_view_load_uri(View(), url.c_str());
+    LoadOrder::Load(View(), url);
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.
@@ -129,6 +131,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     GtkWidget* pane = pane_.Widget();
     if (view_) {
         g_signal_handlers_disconnect_by_data(view_, this);
+        LoadOrder::Settled(view_);
         g_object_ref(view_);
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
         g_idle_add(DestroyView, view_);
@@ -143,7 +146,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     gtk_widget_set_visible(GTK_WIDGET(view), visible_);
 }
 
-gboolean WebKitControl::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, WebKitControl* self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;  // the engine's default: show what it can
@@ -162,12 +165,15 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
     if (!cancel)
         return FALSE;  // the engine's default: go on
     webkit_policy_decision_ignore(decision);
+    LoadOrder::Settled(view);
     return TRUE;
 }
 
-void WebKitControl::LoadChanged(WebKitWebView*, WebKitLoadEvent event, WebKitControl* self) {
+void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
+                                WebKitControl* self) {
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        LoadOrder::Settled(view);
         self->events_.DownloadBegin();
         break;
     case WEBKIT_LOAD_FINISHED:

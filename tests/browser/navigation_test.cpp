@@ -125,6 +125,41 @@ TEST_F(PaneTest, RefreshRequestsThePageAgain) {
     }));
 }
 
+// Each pane starts a web process of its own; the first requests still go out in the order of
+// the Navigate calls (the start page before the side panel at start-up), either way round.
+TEST_F(PaneTest, FirstLoadsOfSeveralPanesAreRequestedInTheOrderAsked) {
+    for (bool leftFirst : {true, false}) {
+        std::string round = leftFirst ? "left-first" : "right-first";
+        SCOPED_TRACE(round);
+        // Fresh panes each round: it is a pane's first load that starts its process.
+        auto* left = new TWebBrowser(form.get());
+        left->SetName("left-" + round);
+        left->SetParent(form.get());
+        left->SetBounds(0, 0, 450, 300);
+        auto* right = new TWebBrowser(form.get());
+        right->SetName("right-" + round);
+        right->SetParent(form.get());
+        right->SetBounds(450, 0, 450, 300);
+        events.Watch(*left);
+        events.Watch(*right);
+        TWebBrowser* first = leftFirst ? left : right;
+        TWebBrowser* second = leftFirst ? right : left;
+        std::string firstTarget = "/test/target.html?via=first-" + round;
+        std::string secondTarget = "/test/target.html?via=second-" + round;
+
+        first->Navigate(portal.Url(firstTarget));
+        second->Navigate(portal.Url(secondTarget));
+        ASSERT_TRUE(WaitForCompleted(*first, 1));
+        ASSERT_TRUE(WaitForCompleted(*second, 1));
+        ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", secondTarget)));
+
+        const auto& log = portal.Log();
+        auto firstLine = std::find(log.begin(), log.end(), portal.Line("GET", firstTarget));
+        auto secondLine = std::find(log.begin(), log.end(), portal.Line("GET", secondTarget));
+        EXPECT_LT(firstLine, secondLine);
+    }
+}
+
 TEST_F(PaneTest, UnreachableHostShowsTheEngineErrorPageAndCompletes) {
     std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/test/target.html";
     w->Navigate(url);
