@@ -7,8 +7,9 @@
 
 namespace browser::compat {
 
-// Accelerated compositing roughly doubles each web process's memory (about 110 MB against
-// 53 MB per pane, measured on the portal's pages) for pages that gain nothing from it.
+// Accelerated compositing nearly doubles each web process's memory (measured with the demo
+// portal's start page and side panel: 114 MB against 64 MB per pane) for plain pages that
+// gain nothing from it; without it there is no GL to go blank on software-only displays either.
 inline constexpr WebKitHardwareAccelerationPolicy kHardwareAcceleration =
     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 
