@@ -90,3 +90,58 @@ TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Reads back the running window's pixels: the skin inside its border band, the window colour
+// beyond the picture, the two first pages in their panes, the drawn chrome under its zones.
+TEST_F(StartupTest, TheWindowShowsTheSkinAndBothFirstPagesWhereTheyBelong) {
+    StartPortal();
+    StartClient();
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitForRequest(kSidePanelPage));
+    WaitForQuiet(1000ms);
+    HoverAt(450, -1);  // on the border band, away from every zone and pane
+
+    const std::uint32_t windowColor = 0xF0F0F0, white = 0xFFFFFF;
+    const std::uint32_t pageBackground = 0xF4F7FB, pageHeader = 0x2B6CB0;
+    const Screenshot shot = CaptureWindow();
+    auto near = [](std::uint32_t a, std::uint32_t b) { return ColorDistance(a, b) <= 24; };
+    struct Probe {
+        const char* what;
+        int x, y;  // client coordinates; -1 is the border band
+        std::uint32_t color;
+        bool same;  // near that colour, or clearly not
+    };
+    const Probe probes[] = {
+        {"border band, left", -1, 300, windowColor, true},
+        {"border band, top", 300, -1, windowColor, true},
+        {"border band, bottom right", 929, 681, windowColor, true},
+        {"skin's dark top line at the client origin", 0, 0, windowColor, false},
+        {"skin's dark top line", 500, 0, windowColor, false},
+        {"column 928, beside the picture", 928, 300, windowColor, true},
+        {"row 678, below the picture", 300, 678, windowColor, true},
+        {"row 680, below the picture", 300, 680, windowColor, true},
+        {"close cross", 912, 11, white, true},
+        {"minimise bar", 889, 12, white, true},
+        {"title strip beside the cross", 905, 18, white, false},
+        {"start page, top left", 1, 153, pageHeader, true},
+        {"start page, top right", 719, 153, pageHeader, true},
+        {"start page, bottom left", 1, 628, pageBackground, true},
+        {"start page, bottom right", 719, 628, pageBackground, true},
+        {"overlay bevel, left", 0, 400, white, true},
+        {"overlay bevel, right", 720, 400, pageBackground, false},
+        {"side panel page", 800, 620, pageBackground, true},
+        {"side panel page, left edge", 728, 620, pageBackground, true},
+        {"side panel header picture", 760, 175, pageBackground, false},
+    };
+    for (const Probe& probe : probes) {
+        std::uint32_t pixel = ClientPixel(shot, probe.x, probe.y);
+        EXPECT_EQ(near(pixel, probe.color), probe.same)
+            << probe.what << " at " << probe.x << "," << probe.y << ": " << std::hex << pixel;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
