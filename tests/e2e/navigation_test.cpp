@@ -83,3 +83,36 @@ TEST_F(NavigationTest, ClosingTheSidePanelWidensTheMainPaneAndReopeningRestoresI
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A tooltip is a mapped pop-up window of ours that was not there before.
+class HintTest : public NavigationTest {
+protected:
+    size_t Popups() const { return x_.PopupWindows().size(); }
+};
+
+TEST_F(HintTest, HoveringASectionZoneShowsItsHintAndTheCoveredZoneShowsNone) {
+    HoverAt(450, 12);
+    std::this_thread::sleep_for(700ms);
+    const size_t before = Popups();
+
+    HoverAt(180, 60);
+    HoverAt(182, 62);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(Popups(), before + 1) << "the hint of b2 after 600 ms";
+
+    HoverAt(450, 12);  // background: no hint
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Popups(), before);
+
+    // btn_close_right lies under the side panel, whose close tab has no hint.
+    HoverAt(909, 168);
+    HoverAt(910, 170);
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(Popups(), before);
+}
+
+}  // namespace
+}  // namespace e2e
