@@ -14,14 +14,6 @@ const std::string kResourceList = "GET /chuzhong/personal/showlist.aspx?c=208";
 
 class BrowsingTest : public ClientTest {
 protected:
-    void Start(const std::vector<std::string>& portalOptions = {}) {
-        StartPortal(portalOptions);
-        StartClient();
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
-        WaitForQuiet(500ms);
-    }
-
     void OpenResourceList() {
         ClickAt(180, 68);
         ASSERT_TRUE(WaitForRequest(kResourceList));
@@ -40,7 +32,7 @@ protected:
 };
 
 TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPane) {
-    Start();
+    StartWithFirstPages();
     struct Case {
         const char* kind;
         int x, y;
@@ -71,7 +63,7 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPane) {
 }
 
 TEST_F(BrowsingTest, TwoPopUpsInARowEndOnTheSecond) {
-    Start();
+    StartWithFirstPages();
     OpenResourceList();
     ClickAt(kLinkX, kBlankLinkY);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/resource.aspx?id=1"));
@@ -89,7 +81,7 @@ TEST_F(BrowsingTest, TwoPopUpsInARowEndOnTheSecond) {
 }
 
 TEST_F(BrowsingTest, BackWithNoHistoryShowsNothing) {
-    Start();
+    StartWithFirstPages();
     const size_t before = Requests().size();
     ClickAt(73, 132);   // back
     ClickAt(122, 132);  // forward
@@ -101,7 +93,7 @@ TEST_F(BrowsingTest, BackWithNoHistoryShowsNothing) {
 }
 
 TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
-    Start();
+    StartWithFirstPages();
     const Screenshot startPage = x_.Capture(ScreenX(20), ScreenY(170), 600, 400);
     ClickAt(24, 133);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/main.aspx"));
@@ -112,7 +104,7 @@ TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
 }
 
 TEST_F(BrowsingTest, StatusLineGoesFromTheInitialTextToLoadingToCompleted) {
-    Start({"--delay-ms", "2500"});
+    StartWithFirstPages({"--delay-ms", "2500"});
     auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
     const auto initial = status();
     ClickAt(412, 68);  // today's ranking, answered 2.5 s late

@@ -15,11 +15,7 @@ class ChromeTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        StartPortal();
-        StartClient();
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx"));
-        WaitForQuiet(500ms);
+        StartWithFirstPages();
     }
 };
 

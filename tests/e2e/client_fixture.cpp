@@ -65,6 +65,14 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments) {
     client_ = std::make_unique<Process>(argv, std::vector<std::string>{}, false);
 }
 
+void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {
+    StartPortal(portalOptions);
+    StartClient();
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
+    WaitForQuiet(800ms);
+}
+
 std::vector<WindowInfo> ClientTest::ClientWindows() const {
     std::vector<WindowInfo> ours;
     for (const auto& window : x_.ClientWindows())

@@ -26,6 +26,8 @@ protected:
     // Starts the portal; its log then holds one line per request: "METHOD PORT PATH?QUERY".
     void StartPortal(const std::vector<std::string>& extraOptions = {});
     void StartClient(const std::vector<std::string>& arguments = {});
+    // Portal and client, up to both first pages loaded and the portal quiet again.
+    void StartWithFirstPages(const std::vector<std::string>& portalOptions = {});
     // The client's one top-level window, once the window manager lists it.
     WindowInfo WaitForMainWindow(bool viewable = true);
     // All of the client's top-level windows the window manager has seen mapped.

@@ -11,11 +11,7 @@ class GuardTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        StartPortal();
-        StartClient();
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx"));
-        WaitForQuiet(800ms);
+        StartWithFirstPages();
     }
 
     // The client's top-level windows besides the main window: the notice when it is up.

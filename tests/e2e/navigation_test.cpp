@@ -13,11 +13,7 @@ class NavigationTest : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        StartPortal();
-        StartClient();
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx"));
-        WaitForQuiet(500ms);
+        StartWithFirstPages();
     }
 
     // Whether two pictures of the same screen area are the same, pixel for pixel.
