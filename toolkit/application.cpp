@@ -68,7 +68,10 @@ struct LoopAccess {
                 loop.moving = nullptr;
             return true;
         case GDK_GRAB_BROKEN:
-            loop.moving = nullptr;
+            // The press's own grab ends when the move's grab begins; only losing ours ends it.
+            if (event->grab_broken.grab_window !=
+                gtk_widget_get_window(GTK_WIDGET(loop.moving)))
+                loop.moving = nullptr;
             return true;
         case GDK_BUTTON_PRESS:
         case GDK_2BUTTON_PRESS:

@@ -1,6 +1,7 @@
 // The standard modal message box: text, caption, optional error icon and one OK button.
 #include <gtk/gtk.h>
 
+#include "form.h"
 #include "windows.h"
 
 namespace tk {
@@ -17,6 +18,26 @@ GtkWindow* ActiveWindow() {
     }
     g_list_free(toplevels);
     return active;
+}
+
+// Once mapped: centre the box with its frame, which only now has its size, and present it; only
+// a window that is up can be given the keyboard, and without a window manager nobody else does.
+gboolean Mapped(GtkWidget* dialog, GdkEvent*, gpointer) {
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gtk_widget_get_window(dialog), &frame);
+    GdkDisplay* display = gtk_widget_get_display(dialog);
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (monitor) {
+        GdkRectangle screen;
+        gdk_monitor_get_geometry(monitor, &screen);
+        TPoint origin = TForm::CenteredOrigin(screen.width, screen.height, frame.width,
+                                              frame.height);
+        gtk_window_move(GTK_WINDOW(dialog), screen.x + origin.x, screen.y + origin.y);
+    }
+    gtk_window_present_with_time(GTK_WINDOW(dialog), GDK_CURRENT_TIME);
+    return FALSE;
 }
 
 }  // namespace
@@ -52,6 +73,7 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_set_can_default(ok, TRUE);
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), nullptr);
     gtk_window_present(window);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);

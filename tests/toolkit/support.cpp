@@ -176,20 +176,40 @@ void SendDeleteRequest(GtkWindow* window) {
     XSync(display, False);
 }
 
-bool WindowManager::Running() {
-    Display* display = XDisplay();
+namespace {
+
+// The window a _NET_SUPPORTING_WM_CHECK property names, or 0.
+Window SupportingWindow(Display* display, Window window) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type;
     int format;
     unsigned long count;
     unsigned long after;
     unsigned char* data = nullptr;
-    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                    XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                 count == 1;
+    Window found = 0;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        count == 1)
+        found = *reinterpret_cast<Window*>(data);
     if (data)
         XFree(data);
     return found;
+}
+
+}  // namespace
+
+// A window manager runs when the root names a check window that names itself; a manager that
+// died leaves the root's property behind.
+bool WindowManager::Running() {
+    Display* display = XDisplay();
+    Window check = SupportingWindow(display, DefaultRootWindow(display));
+    if (!check)
+        return false;
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    Window self = SupportingWindow(display, check);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return self == check;
 }
 
 WindowManager::WindowManager() {
@@ -216,7 +236,6 @@ WindowManager::~WindowManager() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
     g_spawn_close_pid(pid_);
-    RunUntil([] { return !Running(); }, 5000);
     RunFor(100);
 }
 
