@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPane) {
-    StartWithFirstPages();
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     struct Case {
         const char* kind;
         int x, y;
@@ -63,7 +63,7 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPane) {
 }
 
 TEST_F(BrowsingTest, TwoPopUpsInARowEndOnTheSecond) {
-    StartWithFirstPages();
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     OpenResourceList();
     ClickAt(kLinkX, kBlankLinkY);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/resource.aspx?id=1"));
@@ -81,7 +81,7 @@ TEST_F(BrowsingTest, TwoPopUpsInARowEndOnTheSecond) {
 }
 
 TEST_F(BrowsingTest, BackWithNoHistoryShowsNothing) {
-    StartWithFirstPages();
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     const size_t before = Requests().size();
     ClickAt(73, 132);   // back
     ClickAt(122, 132);  // forward
@@ -93,7 +93,7 @@ TEST_F(BrowsingTest, BackWithNoHistoryShowsNothing) {
 }
 
 TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
-    StartWithFirstPages();
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     const Screenshot startPage = x_.Capture(ScreenX(20), ScreenY(170), 600, 400);
     ClickAt(24, 133);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/main.aspx"));
@@ -104,7 +104,7 @@ TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
 }
 
 TEST_F(BrowsingTest, StatusLineGoesFromTheInitialTextToLoadingToCompleted) {
-    StartWithFirstPages({"--delay-ms", "2500"});
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages({"--delay-ms", "2500"}));
     auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
     const auto initial = status();
     ClickAt(412, 68);  // today's ranking, answered 2.5 s late

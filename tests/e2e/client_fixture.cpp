@@ -67,6 +67,8 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments) {
 
 void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {
     StartPortal(portalOptions);
+    if (HasFatalFailure())
+        return;
     StartClient();
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));

@@ -13,7 +13,7 @@ const std::string kSidePanelPage = "GET /company/client/res_right.aspx";
 using StartupTest = ClientTest;
 
 TEST_F(StartupTest, RequestsTheStartPageThenTheSidePanelPageOnceEach) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
@@ -22,7 +22,7 @@ TEST_F(StartupTest, RequestsTheStartPageThenTheSidePanelPageOnceEach) {
 }
 
 TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
     WindowInfo window = WaitForMainWindow();
     EXPECT_EQ(window.width, kOuterWidth);
@@ -37,7 +37,7 @@ TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
 }
 
 TEST_F(StartupTest, StartedMinimizedRequestsNothingUntilTheFirstRestore) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient({"--start-minimized"});
     WindowInfo window = WaitForMainWindow(false);
     EXPECT_FALSE(window.viewable);
@@ -53,7 +53,7 @@ TEST_F(StartupTest, StartedMinimizedRequestsNothingUntilTheFirstRestore) {
 }
 
 TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient({"--start-maximized"});
     WaitForMainWindow();
     ASSERT_TRUE(WaitUntil([&] {
@@ -80,7 +80,7 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
 }
 
 TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
     WindowInfo window = WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
@@ -97,7 +97,7 @@ namespace {
 // Reads back the running window's pixels: the skin inside its border band, the window colour
 // beyond the picture, the two first pages in their panes, the drawn chrome under its zones.
 TEST_F(StartupTest, TheWindowShowsTheSkinAndBothFirstPagesWhereTheyBelong) {
-    StartPortal();
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
