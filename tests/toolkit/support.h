@@ -1,10 +1,6 @@
 // Test support for the toolkit: an application per test, the loop, XTest input, a window manager.
 #pragma once
 
-// GCC 12 falsely reports the std::optional of a description row as maybe uninitialized when
-// rows are copied out of an initializer list.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include <functional>
 #include <memory>
 #include <string>
