@@ -147,10 +147,7 @@ gboolean HintWindow::Draw(GtkWidget* widget, cairo_t* cr, HintWindow* self) {
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 0.5, 0.5, width - 1, height - 1);
     cairo_stroke(cr);
-    PangoLayout* layout = NewTextLayout(cr, self->text_, HintFont());
-    cairo_move_to(cr, kPadding, kPadding);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    DrawTextLine(cr, kPadding, kPadding, self->text_, HintFont());
     return TRUE;
 }
 

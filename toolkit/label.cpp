@@ -1,8 +1,6 @@
 // TLabel: one line of text over what lies beneath, clipped by its parent at its edges.
 #include "label.h"
 
-#include <pango/pangocairo.h>
-
 #include "form_description.h"
 #include "text.h"
 #include "win_control.h"
@@ -34,11 +32,8 @@ void TLabel::Paint(cairo_t* cr) {
     }
     if (caption_.empty())
         return;
-    PangoLayout* layout = detail::NewTextLayout(cr, caption_, font_);
     detail::SetSourceColor(cr, font_.color);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    detail::DrawTextLine(cr, 0, 0, caption_, font_);
 }
 
 void TLabel::ApplySettings(const TSettings& settings) {

@@ -47,14 +47,14 @@ void TPanel::PaintBackground(cairo_t* cr) {
     cairo_fill(cr);
     if (caption_.empty())
         return;
-    PangoLayout* layout = detail::NewTextLayout(cr, caption_, TFont{});
+    TFont font;
+    PangoLayout* layout = detail::NewTextLayout(cr, caption_, font);
     int textWidth = 0;
-    int textHeight = 0;
-    pango_layout_get_pixel_size(layout, &textWidth, &textHeight);
-    detail::SetSourceColor(cr, clWindowText);
-    cairo_move_to(cr, (width - textWidth) / 2, (height - textHeight) / 2);
-    pango_cairo_show_layout(cr, layout);
+    pango_layout_get_pixel_size(layout, &textWidth, nullptr);
     g_object_unref(layout);
+    detail::SetSourceColor(cr, clWindowText);
+    detail::DrawTextLine(cr, (width - textWidth) / 2, (height - detail::TextHeight(cr, font)) / 2,
+                         caption_, font);
 }
 
 }  // namespace tk

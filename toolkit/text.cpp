@@ -63,4 +63,37 @@ PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& fo
     return layout;
 }
 
+namespace {
+
+PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
+    PangoContext* context = pango_cairo_create_context(cr);
+    PangoFontDescription* description = NewFontDescription(font);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(context, description, pango_language_from_string("en"));
+    pango_font_description_free(description);
+    g_object_unref(context);
+    return metrics;
+}
+
+}  // namespace
+
+int TextHeight(cairo_t* cr, const TFont& font) {
+    PangoFontMetrics* metrics = PrimaryMetrics(cr, font);
+    int height = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) +
+                              pango_font_metrics_get_descent(metrics));
+    pango_font_metrics_unref(metrics);
+    return height;
+}
+
+void DrawTextLine(cairo_t* cr, double x, double y, const std::string& text, const TFont& font) {
+    PangoFontMetrics* metrics = PrimaryMetrics(cr, font);
+    double ascent = double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+    pango_font_metrics_unref(metrics);
+    PangoLayout* layout = NewTextLayout(cr, text, font);
+    double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, x, y + ascent - baseline);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
 }  // namespace tk::detail

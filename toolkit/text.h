@@ -19,4 +19,12 @@ void SetSourceColor(cairo_t* cr, TColor color);
 // A layout of one line of text in the font, for the surface of `cr`.
 PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& font);
 
+// The height of one line in the font itself (ascent + descent), in pixels; fallback fonts for
+// other scripts do not count.
+int TextHeight(cairo_t* cr, const TFont& font);
+
+// Draws one line with its top at (x, y) and its baseline where the font's own is, so that text
+// in a fallback font (Chinese) keeps to the line's height instead of pushing the baseline down.
+void DrawTextLine(cairo_t* cr, double x, double y, const std::string& text, const TFont& font);
+
 }  // namespace tk::detail

@@ -202,6 +202,8 @@ TEST_F(MessageEventTest, RunsInsideTheModalMessageBox) {
         if (!seen->dialog)
             return G_SOURCE_CONTINUE;
         GdkRectangle box = ScreenRect(GTK_WIDGET(seen->dialog));
+        MovePointer(box.x - 20, box.y - 20);
+        Settle();
         (*seen->messages).clear();
         MovePointer(box.x + 5, box.y + 5);
         Settle();

@@ -1,1 +1,230 @@
-// placeholder
+// What the controls paint, read back from the screen: pictures at their own size and clipped,
+// labels over what lies beneath, the panels' face and bevel; JPEG decoding and the font mapping.
+#include <pango/pangocairo.h>
+
+#include "support.h"
+#include "text.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/panel.h"
+
+namespace tk::test {
+namespace {
+
+constexpr unsigned kRed = 0xE00000;
+constexpr unsigned kBlue = 0x0000E0;
+
+// Colours through JPEG come back close, not exact.
+bool Near(unsigned a, unsigned b, int tolerance = 12) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int da = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (da > tolerance || da < -tolerance)
+            return false;
+    }
+    return true;
+}
+
+bool IsDark(unsigned rgb) {
+    return ((rgb >> 16) & 0xFF) < 128 && ((rgb >> 8) & 0xFF) < 128 && (rgb & 0xFF) < 128;
+}
+
+class PaintingTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        form_ = new TForm(app_.get());
+        form_->SetBorderStyle(TBorderStyle::bsNone);
+        form_->SetClientSize(400, 200);
+        form_->SetColor(0x00FF00);
+    }
+
+    void ShowAndLocate() {
+        form_->Show();
+        ASSERT_TRUE(RunUntil([this] { return IsMapped(form_->Widget()); }));
+        Settle(150);
+        gdk_window_get_origin(gtk_widget_get_window(gtk_bin_get_child(GTK_BIN(form_->Widget()))),
+                              &x_, &y_);
+    }
+
+    unsigned Pixel(int x, int y) { return ScreenPixel(x_ + x, y_ + y); }
+
+    // Pixels of the rectangle that are dark, as text is.
+    int DarkPixels(TRect rect) {
+        int dark = 0;
+        for (int y = rect.top; y < rect.top + rect.height; ++y)
+            for (int x = rect.left; x < rect.left + rect.width; ++x)
+                dark += IsDark(Pixel(x, y));
+        return dark;
+    }
+
+    TImage* Image(TRect place, const std::vector<unsigned char>& jpeg, TWinControl* parent) {
+        auto* image = new TImage(form_);
+        image->SetBounds(place.left, place.top, place.width, place.height);
+        image->Picture().LoadFromJpeg(jpeg);
+        image->SetParent(parent);
+        return image;
+    }
+
+    TForm* form_ = nullptr;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+TEST_F(PaintingTest, APictureIsDrawnAtItsOwnSizeAtTheTopLeftAndClipped) {
+    std::vector<unsigned char> red = SolidJpeg(30, 20, kRed);
+    Image({10, 10, 60, 40}, red, form_);   // larger than its picture
+    Image({100, 10, 20, 10}, red, form_);  // smaller than its picture
+    ShowAndLocate();
+    EXPECT_TRUE(Near(Pixel(10, 10), kRed));
+    EXPECT_TRUE(Near(Pixel(39, 29), kRed));
+    EXPECT_EQ(Pixel(45, 15), 0x00FF00u);  // beyond the picture: what lies beneath
+    EXPECT_EQ(Pixel(15, 35), 0x00FF00u);
+    EXPECT_TRUE(Near(Pixel(119, 19), kRed));
+    EXPECT_EQ(Pixel(125, 15), 0x00FF00u);  // the picture is cut at the control's edge
+    EXPECT_EQ(Pixel(110, 25), 0x00FF00u);
+}
+
+TEST_F(PaintingTest, LaterGraphicControlsPaintOverEarlierOnesAndHiddenOnesNotAtAll) {
+    Image({10, 10, 30, 20}, SolidJpeg(30, 20, kRed), form_);
+    TImage* blue = Image({20, 10, 30, 20}, SolidJpeg(30, 20, kBlue), form_);
+    ShowAndLocate();
+    EXPECT_TRUE(Near(Pixel(25, 15), kBlue));
+    blue->Hide();
+    Settle();
+    EXPECT_TRUE(Near(Pixel(25, 15), kRed));
+    EXPECT_EQ(Pixel(45, 15), 0x00FF00u);
+}
+
+TEST_F(PaintingTest, AutoSizeWithoutAlignmentTakesThePicturesSize) {
+    auto* image = new TImage(form_);
+    image->SetBounds(0, 0, 5, 5);
+    image->Picture().LoadFromJpeg(SolidJpeg(42, 23, kRed));
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->Width(), 42);
+    EXPECT_EQ(image->Height(), 23);
+    auto* aligned = new TImage(form_);
+    aligned->SetParent(form_);
+    aligned->SetAlign(TAlign::alClient);
+    aligned->Picture().LoadFromJpeg(SolidJpeg(42, 23, kRed));
+    aligned->SetAutoSize(true);
+    EXPECT_EQ(aligned->Width(), 400);
+    EXPECT_EQ(aligned->Height(), 200);
+}
+
+TEST_F(PaintingTest, ALabelIsTransparentCutAtItsEdgesAndRepaintsWhatLiesBeneath) {
+    Image({0, 0, 400, 200}, SolidJpeg(400, 200, kBlue), form_);
+    auto* label = new TLabel(form_);
+    label->SetBounds(10, 10, 30, 13);
+    label->SetParent(form_);
+    label->SetCaption("WWWWWWWWWWWW");
+    ShowAndLocate();
+    int inside = DarkPixels({10, 10, 30, 13});
+    EXPECT_GT(inside, 20);
+    // Cut at the right edge: nothing of the text beyond it.
+    EXPECT_EQ(DarkPixels({40, 8, 40, 17}), 0);
+    // Transparent: around the glyphs the picture shows.
+    EXPECT_TRUE(Near(Pixel(10, 22), kBlue, 40));
+    // A shorter caption: the picture is painted again beneath it.
+    label->SetCaption("i");
+    Settle();
+    EXPECT_LT(DarkPixels({10, 10, 30, 13}), inside / 4);
+    EXPECT_TRUE(Near(Pixel(30, 16), kBlue));
+    label->SetCaption("");
+    Settle();
+    EXPECT_EQ(DarkPixels({10, 10, 30, 13}), 0);
+}
+
+TEST_F(PaintingTest, ChineseTextRendersWithoutMissingGlyphsWithinTheLinesHeight) {
+    auto* label = new TLabel(form_);
+    label->SetBounds(10, 10, 200, 13);
+    label->SetParent(form_);
+    label->SetCaption("个人信息 Tandrel网络：");
+    auto* below = new TLabel(form_);  // the same text, not cut: nothing of it below 13 pixels
+    below->SetBounds(10, 40, 200, 30);
+    below->SetParent(form_);
+    below->SetCaption(label->Caption());
+    ShowAndLocate();
+    EXPECT_GT(DarkPixels({10, 10, 60, 13}), 40);
+    EXPECT_EQ(DarkPixels({10, 40 + 13, 200, 17}), 0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = detail::NewTextLayout(cr, label->Caption(), label->Font());
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+TEST(FontMapping, ClassicFacesMapToTheSystemFontsAtTheSamePixelHeight) {
+    struct Case {
+        TFont font;
+        const char* family;
+        int textHeight;  // pixels of one line
+    };
+    const Case cases[] = {
+        {TFont{"MS Sans Serif", -11, clWindowText}, "Sans", 13},
+        {TFont{"Tahoma", -11, clWindowText}, "Sans", 13},
+        {TFont{"Courier New", -11, clWindowText}, "Monospace", 13},
+        {TFont{"MS Sans Serif", -16, clWindowText}, "Sans", 19},
+        {TFont{"MS Sans Serif", 13, clWindowText}, "Sans", 13},  // cell height
+    };
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+    cairo_t* cr = cairo_create(surface);
+    for (const Case& c : cases) {
+        PangoFontDescription* description = detail::NewFontDescription(c.font);
+        EXPECT_STREQ(pango_font_description_get_family(description), c.family) << c.font.name;
+        pango_font_description_free(description);
+        EXPECT_NEAR(detail::TextHeight(cr, c.font), c.textHeight, 1)
+            << c.font.name << " " << c.font.height;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+TEST_F(PaintingTest, APanelHasTheButtonFaceARaisedBevelAndItsCaptionInTheMiddle) {
+    auto* panel = new TPanel(form_);
+    panel->SetBounds(20, 20, 120, 60);
+    panel->SetCaption("Panel1");
+    panel->SetParent(form_);
+    ShowAndLocate();
+    EXPECT_EQ(Pixel(20, 20), 0xFFFFFFu);    // top left: highlight
+    EXPECT_EQ(Pixel(80, 20), 0xFFFFFFu);    // top edge
+    EXPECT_EQ(Pixel(20, 50), 0xFFFFFFu);    // left edge
+    EXPECT_EQ(Pixel(139, 50), 0xA0A0A0u);   // right edge: shadow
+    EXPECT_EQ(Pixel(80, 79), 0xA0A0A0u);    // bottom edge
+    EXPECT_EQ(Pixel(22, 22), 0xF0F0F0u);    // face
+    EXPECT_EQ(Pixel(137, 77), 0xF0F0F0u);
+    EXPECT_GT(DarkPixels({60, 40, 40, 20}), 10);  // the caption, centred
+    EXPECT_EQ(DarkPixels({22, 22, 30, 15}), 0);
+    EXPECT_EQ(Pixel(141, 50), 0x00FF00u);   // outside: the form
+}
+
+TEST(Picture, DecodesJpegAndRejectsWhatIsNot) {
+    std::vector<unsigned char> jpeg = SolidJpeg(17, 9, kRed);
+    TPicture picture;
+    picture.LoadFromJpeg(jpeg);
+    EXPECT_FALSE(picture.Empty());
+    EXPECT_EQ(picture.Width(), 17);
+    EXPECT_EQ(picture.Height(), 9);
+
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> truncated(jpeg.begin(), jpeg.begin() + jpeg.size() / 2);
+    std::vector<unsigned char> garbage(jpeg.size(), 0x41);
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const Case cases[] = {
+        {"empty", {}}, {"truncated", truncated}, {"not an image", garbage}, {"a PNG", png}};
+    for (const Case& c : cases) {
+        TPicture bad;
+        EXPECT_THROW(bad.LoadFromJpeg(c.bytes), Error) << c.what;
+        EXPECT_TRUE(bad.Empty()) << c.what;
+    }
+    // A failed load keeps the picture that was there.
+    EXPECT_THROW(picture.LoadFromJpeg(truncated), Error);
+    EXPECT_EQ(picture.Width(), 17);
+}
+
+}  // namespace
+}  // namespace tk::test
