@@ -387,9 +387,9 @@ void TWinControl::InvalidateRect(TRect rect) {
 }
 
 void TWinControl::ShowCursor(TCursor cursor) {
-    if (cursor == shownCursor_ || !gtk_widget_get_realized(client_))
+    if (int(cursor) == shownCursor_ || !gtk_widget_get_realized(client_))
         return;
-    shownCursor_ = cursor;
+    shownCursor_ = int(cursor);
     static GdkCursor* arrow = nullptr;
     static GdkCursor* hand = nullptr;
     GdkDisplay* display = gtk_widget_get_display(client_);

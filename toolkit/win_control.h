@@ -67,7 +67,7 @@ private:
     GtkWidget* client_;  // where children are placed, painted and routed
     std::vector<TControl*> controls_;
     TColor color_ = clBtnFace;
-    TCursor shownCursor_ = TCursor::crHandPoint;  // differs from the first cursor asked for
+    int shownCursor_ = -1;  // the TCursor set on the surface's window; -1: none yet
 };
 
 }  // namespace tk

@@ -103,11 +103,24 @@ protected:
         Settle(100);
     }
 
+    void CheckCentred();
+    void CheckMaximised();
+
     TSkinnedForm* form_ = nullptr;
 };
 
 TEST_F(FormTest, FirstShowingCentresTheOuterWindowOnThePrimaryScreen) {
     ShowForm();
+    CheckCentred();
+}
+
+TEST_F(FormTest, FirstShowingCentresTheWindowUnderAWindowManagerToo) {
+    WindowManager manager;
+    ShowForm();
+    CheckCentred();
+}
+
+void FormTest::CheckCentred() {
     GdkRectangle screen;
     gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
     TPoint expected = TForm::CenteredOrigin(screen.width, screen.height, 402, 302);
@@ -297,6 +310,15 @@ TEST_F(FormTest, ClosingAnotherFormHidesIt) {
 }
 
 TEST_F(FormTest, StartedMaximisedTheClientAreaFillsTheWorkArea) {
+    CheckMaximised();
+}
+
+TEST_F(FormTest, StartedMaximisedUnderAWindowManager) {
+    WindowManager manager;
+    CheckMaximised();
+}
+
+void FormTest::CheckMaximised() {
     Restart({"--start-maximized"});
     EXPECT_EQ(app_->ShowCommand(), TShowCommand::Maximized);
     app_->CreateForm(form_);
