@@ -368,6 +368,32 @@ TEST_F(FormTest, StartedMinimisedTheFormShowsAtTheFirstRestore) {
     EXPECT_EQ(form_->shows, 1);
 }
 
+// A form with the default frame: decorated, resizable, its aligned children following the size.
+TEST_F(FormTest, ASizeableFormFollowsItsFrame) {
+    WindowManager manager;
+    ShowForm();
+    auto* second = new TForm(app_.get());
+    second->SetClientSize(300, 200);
+    auto* pane = new TPanel(second);
+    pane->SetParent(second);
+    pane->SetAlign(TAlign::alClient);
+    EXPECT_EQ(pane->Width(), 300);
+    second->Show();
+    GtkWindow* window = GTK_WINDOW(second->Widget());
+    ASSERT_TRUE(RunUntil([&] { return IsMapped(second->Widget()); }));
+    EXPECT_TRUE(gtk_window_get_decorated(window));
+    EXPECT_TRUE(gtk_window_get_resizable(window));
+    gtk_window_resize(window, 500, 350);
+    ASSERT_TRUE(RunUntil([&] { return second->ClientWidth() == 500; }));
+    EXPECT_EQ(second->ClientHeight(), 350);
+    EXPECT_EQ(pane->Width(), 500);
+    EXPECT_EQ(pane->Height(), 350);
+    // Maximised by the window manager, as such a form's description may ask.
+    second->SetWindowState(TWindowState::wsMaximized);
+    ASSERT_TRUE(RunUntil([&] { return second->ClientWidth() > 1000; }));
+    EXPECT_EQ(pane->Width(), second->ClientWidth());
+}
+
 TEST_F(FormTest, UnknownArgumentsAreWarnedAboutAndIgnored) {
     testing::internal::CaptureStderr();
     Restart({"--start-minimized", "--bogus", "page.html"});
