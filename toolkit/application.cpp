@@ -158,7 +158,8 @@ TApplication::TApplication(int& argc, char**& argv)
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv)) {
         const char* display = g_getenv("DISPLAY");
-        throw Error(std::string("Cannot open the display ") + (display ? display : "(DISPLAY unset)"));
+        throw Error(std::string("Cannot open the display ") +
+                    (display ? display : "(DISPLAY is not set)"));
     }
     // Take the toolkit's own options; the program reads nothing else of its command line.
     const char* program = argc > 0 ? argv[0] : "";
@@ -189,6 +190,8 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+// GTK needs no per-thread set-up beyond what the constructor did: everything runs on the one
+// thread of the main loop.
 void TApplication::Initialize() {}
 
 void TApplication::SetTitle(std::string title) {

@@ -90,8 +90,12 @@ void TapKey(unsigned keysym, unsigned modifierKeysym) {
 }
 
 void Settle(int milliseconds) {
+    // After the round trip the events the server made for us are queued on our side.
     XSync(XDisplay(), False);
     RunFor(milliseconds);
+    XSync(XDisplay(), False);
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
 }
 
 GdkRectangle ScreenRect(GtkWidget* widget) {
