@@ -23,6 +23,7 @@ struct TApplication::Loop {
     detail::MessageTranslator translator;
     bool lastPressHandled = false;
     const TMsg* dispatching = nullptr;
+    GdkWindow* modal = nullptr;  // the message box that is up
     std::vector<TForm*> forms;
     GdkPixbuf* icon = nullptr;
 
@@ -87,6 +88,15 @@ struct LoopAccess {
     }
 };
 
+GdkWindow* SetModalWindow(GdkWindow* window) {
+    auto* loop = LoopAccess::Loop();
+    if (!loop)
+        return nullptr;
+    GdkWindow* previous = loop->modal;
+    loop->modal = window;
+    return previous;
+}
+
 bool DeliverMessage(TMsg& msg) {
     return Application && LoopAccess::Deliver(*Application, msg);
 }
@@ -147,6 +157,27 @@ constexpr std::string_view kStartMinimized = "--start-minimized";
 
 void PassOn(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
+}
+
+bool IsInput(const GdkEvent& event) {
+    switch (event.type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -292,6 +323,12 @@ void TApplication::DispatchEvent(GdkEvent* event, void* data) {
     Loop& loop = *app->loop_;
     if (loop.moving && detail::LoopAccess::TrackMove(loop, event))
         return;
+    // A disabled window gets no input: GTK's grab of the modal box drops it.
+    if (loop.modal && IsInput(*event) && event->any.window &&
+        gdk_window_get_toplevel(event->any.window) != loop.modal) {
+        gtk_main_do_event(event);
+        return;
+    }
     if (detail::IsClickCountEvent(*event)) {
         if (!loop.lastPressHandled)
             gtk_main_do_event(event);

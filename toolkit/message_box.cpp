@@ -2,6 +2,7 @@
 #include <gtk/gtk.h>
 
 #include "form.h"
+#include "message_loop.h"
 #include "windows.h"
 
 namespace tk {
@@ -74,8 +75,11 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
     g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), nullptr);
+    gtk_widget_realize(dialog);
+    GdkWindow* outerModal = detail::SetModalWindow(gtk_widget_get_window(dialog));
     gtk_window_present(window);
     gtk_dialog_run(GTK_DIALOG(dialog));
+    detail::SetModalWindow(outerModal);
     gtk_widget_destroy(dialog);
 
     if (previous) {

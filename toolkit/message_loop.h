@@ -3,6 +3,8 @@
 
 #include "messages.h"
 
+typedef struct _GdkWindow GdkWindow;
+
 namespace tk {
 class TForm;
 }
@@ -16,6 +18,10 @@ bool DeliverMessage(TMsg& msg);
 // Moves the form's window with the pointer while the left button stays down; returns when the
 // button is released. The loop's message event sees nothing meanwhile.
 void MoveWithPointer(TForm& form);
+
+// While a modal box is up, the application's other windows are disabled: their input reaches
+// neither the message event nor the windows. Returns the window that was modal before.
+GdkWindow* SetModalWindow(GdkWindow* window);
 
 // The application's forms, in creation order.
 void RegisterForm(TForm* form);

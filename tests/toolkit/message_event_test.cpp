@@ -194,8 +194,10 @@ TEST_F(MessageEventTest, RunsInsideTheModalMessageBox) {
         GdkWindow* dialogWindow = nullptr;
         bool moveOverDialog = false;
         bool mainWindowPressed = false;
+        bool boxRightPress = false;
     } seen{&messages_, rect_};
     // Once the box is up: move over it, try to press in the main window, then close with Escape.
+    // A right press on the box itself reaches the message event.
     g_timeout_add(300, [](gpointer data) -> gboolean {
         auto* seen = static_cast<Seen*>(data);
         seen->dialog = OpenDialog();
@@ -214,18 +216,27 @@ TEST_F(MessageEventTest, RunsInsideTheModalMessageBox) {
         }
         GdkRectangle hosted = seen->hosted;
         Click(hosted.x + 5, hosted.y + 5, 1);
+        Click(hosted.x + 5, hosted.y + 5, 3);
         Settle();
         for (const TMsg& msg : (*seen->messages))
-            seen->mainWindowPressed |= msg.message == WM_LBUTTONDOWN;
+            seen->mainWindowPressed |= msg.message == WM_LBUTTONDOWN ||
+                                       msg.message == WM_RBUTTONDOWN;
+        Click(box.x + 10, box.y + 10, 3);
+        Settle();
+        for (const TMsg& msg : (*seen->messages))
+            seen->boxRightPress |= msg.message == WM_RBUTTONDOWN &&
+                                   gdk_window_get_toplevel(msg.hwnd) == seen->dialogWindow;
         TapKey(XK_Escape);
         return G_SOURCE_REMOVE;
     }, &seen);
     EXPECT_EQ(MessageBox("Text of the box", "Caption", MB_OK), IDOK);
     ASSERT_NE(seen.dialog, nullptr);
     EXPECT_TRUE(seen.moveOverDialog);
-    // The message event saw the press in the main window, but the window took no input.
-    EXPECT_TRUE(seen.mainWindowPressed);
+    // The main window is disabled meanwhile: its press reached neither the message event nor
+    // the window.
+    EXPECT_FALSE(seen.mainWindowPressed);
     EXPECT_EQ(pressesSeen_, 0);
+    EXPECT_TRUE(seen.boxRightPress);
     EXPECT_EQ(OpenDialog(), nullptr);
     bool escapeSeen = false;
     for (const TMsg& msg : messages_)
