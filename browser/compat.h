@@ -13,6 +13,13 @@ namespace browser::compat {
 inline constexpr WebKitHardwareAccelerationPolicy kHardwareAcceleration =
     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 
+// WebKit's DMABUF renderer passes the web process's frames to us as GPU buffers. Without
+// acceleration the frames are painted by the CPU all the same, and the renderer only adds an EGL
+// display and a GL context here before the first page can start (about 100 ms of start-up with
+// Mesa's software GL, and some 30 threads); its shared-memory fallback does the same job.
+inline constexpr bool kDmabufRenderer =
+    kHardwareAcceleration != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+
 inline constexpr const char* kBubblewrap = "/usr/bin/bwrap";  // where WebKitGTK looks for it
 
 // NVIDIA's driver under X11 shows blank views with WebKit's DMABUF renderer.

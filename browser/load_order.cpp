@@ -9,11 +9,12 @@ namespace browser {
 
 namespace {
 
-// A first load that never reports its start (the engine dropped it) holds the others no longer.
-constexpr guint kStartTimeoutMs = 2000;
+// A first load not answered by then (a slow server, or the engine dropped it) holds the others
+// no longer.
+constexpr guint kAnswerTimeoutMs = 2000;
 
 struct Queue {
-    WebKitWebView* starting = nullptr;  // its first load is asked for and has not started
+    WebKitWebView* unanswered = nullptr;  // its first load is asked for and not answered yet
     guint timeout = 0;
     std::deque<std::pair<WebKitWebView*, std::string>> waiting;
 };
@@ -27,17 +28,17 @@ bool HasLoaded(WebKitWebView* view) {
     return g_object_get_data(G_OBJECT(view), "tandrel-first-load") != nullptr;
 }
 
-gboolean StartTimedOut(gpointer) {
+gboolean AnswerTimedOut(gpointer) {
     TheQueue().timeout = 0;
-    LoadOrder::Settled(TheQueue().starting);
+    LoadOrder::Settled(TheQueue().unanswered);
     return G_SOURCE_REMOVE;
 }
 
 void StartFirstLoad(WebKitWebView* view, const std::string& url) {
     Queue& queue = TheQueue();
     g_object_set_data(G_OBJECT(view), "tandrel-first-load", GINT_TO_POINTER(1));
-    queue.starting = view;
-    queue.timeout = g_timeout_add(kStartTimeoutMs, StartTimedOut, nullptr);
+    queue.unanswered = view;
+    queue.timeout = g_timeout_add(kAnswerTimeoutMs, AnswerTimedOut, nullptr);
     webkit_web_view_load_uri(view, url.c_str());
 }
 
@@ -51,7 +52,7 @@ void LoadOrder::Load(WebKitWebView* view, const std::string& url) {
         waiting->second = url;  // a newer address for a load still waiting
     else if (HasLoaded(view))
         webkit_web_view_load_uri(view, url.c_str());
-    else if (!queue.starting)
+    else if (!queue.unanswered)
         StartFirstLoad(view, url);
     else
         queue.waiting.emplace_back(view, url);
@@ -60,9 +61,9 @@ void LoadOrder::Load(WebKitWebView* view, const std::string& url) {
 void LoadOrder::Settled(WebKitWebView* view) {
     Queue& queue = TheQueue();
     std::erase_if(queue.waiting, [view](const auto& entry) { return entry.first == view; });
-    if (!view || queue.starting != view)
+    if (!view || queue.unanswered != view)
         return;
-    queue.starting = nullptr;
+    queue.unanswered = nullptr;
     if (queue.timeout) {
         g_source_remove(queue.timeout);
         queue.timeout = 0;

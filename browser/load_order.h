@@ -7,15 +7,17 @@
 
 namespace browser {
 
-// Each pane's view starts a web process of its own at its first load, and separately started
-// processes race: the side panel's page could be requested before the start page asked for
-// first. So a view's first load waits until the first load asked for before it has started.
+// The panes' views share one web process, which sends loads asked for together within a
+// millisecond or two, each over a connection of its own: the side panel's page could reach
+// the server before the start page asked for first. So a view's first load waits until the
+// first load asked for before it has been answered.
 class LoadOrder {
 public:
-    // Loads `url` in `view` now, or, for a first load behind another one that has not
-    // started yet, as soon as that one has.
+    // Loads `url` in `view` now, or, for a first load behind another one that has not been
+    // answered yet, as soon as that one has.
     static void Load(WebKitWebView* view, const std::string& url);
-    // The view's load started, or will not start: it was cancelled or the view goes away.
+    // The view's load was answered (the server has seen the request), or will not be: it
+    // failed, was cancelled, or the view goes away.
     static void Settled(WebKitWebView* view);
 };
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "browser/compat.h"
 
@@ -11,7 +12,8 @@ namespace browser {
 namespace {
 
 WebKitWebContext* MakeContext() {
-    compat::DisableDmabufRendererIfNeeded(compat::NvidiaDriverUnderX11());
+    compat::DisableDmabufRendererIfNeeded(!compat::kDmabufRenderer ||
+                                          compat::NvidiaDriverUnderX11());
     WebKitWebContext* context = webkit_web_context_new_ephemeral();
     std::string why;
     if (compat::SandboxWorks(compat::kBubblewrap, why))
@@ -24,11 +26,22 @@ WebKitWebContext* MakeContext() {
 }
 
 WebKitSettings* MakeSettings() {
+    SharedWebContext();  // the engine reads the quirks' variables as it starts: they go first
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_hardware_acceleration_policy(settings, compat::kHardwareAcceleration);
     webkit_settings_set_enable_developer_extras(settings, FALSE);  // no inspector
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
     return settings;
+}
+
+// The views NewWebView made that are still alive, oldest first.
+std::vector<WebKitWebView*>& LiveViews() {
+    static std::vector<WebKitWebView*> views;
+    return views;
+}
+
+void Forget(gpointer, GObject* view) {
+    std::erase(LiveViews(), reinterpret_cast<WebKitWebView*>(view));
 }
 
 }  // namespace
@@ -44,8 +57,16 @@ WebKitSettings* SharedSettings() {
 }
 
 WebKitWebView* NewWebView() {
-    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                        "settings", SharedSettings(), nullptr));
+    std::vector<WebKitWebView*>& live = LiveViews();
+    // A related view takes its relative's context and settings, which are the shared ones.
+    WebKitWebView* view =
+        live.empty() ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                                    SharedWebContext(), "settings",
+                                                    SharedSettings(), nullptr))
+                     : WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(live.front()));
+    live.push_back(view);
+    g_object_weak_ref(G_OBJECT(view), Forget, nullptr);  // told when the view is disposed
+    return view;
 }
 
 }  // namespace browser

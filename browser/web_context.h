@@ -10,7 +10,9 @@ namespace browser {
 WebKitWebContext* SharedWebContext();
 WebKitSettings* SharedSettings();
 
-// A new top-level view in the shared context with the shared settings.
+// A new top-level view in the shared context with the shared settings. The views made here
+// share one web process: each is related to the oldest of them still alive, so a second pane
+// costs no process start and no second copy of the engine.
 WebKitWebView* NewWebView();
 
 }  // namespace browser

@@ -2,6 +2,7 @@
 //
 // Signals and the events they raise on the pane:
 //   decide-policy, navigation or new-window action  ->  BeforeNavigate (Cancel: ignore it)
+//   decide-policy, response                        ->  (none; the load was answered)
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
@@ -148,8 +149,10 @@ void WebKitControl::Host(WebKitWebView* view) {
 
 gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, WebKitControl* self) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        LoadOrder::Settled(view);
         return FALSE;  // the engine's default: show what it can
+    }
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -173,13 +176,15 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
                                 WebKitControl* self) {
     switch (event) {
     case WEBKIT_LOAD_STARTED:
-        LoadOrder::Settled(view);
         self->events_.DownloadBegin();
         break;
-    case WEBKIT_LOAD_FINISHED:
+    case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect
+        LoadOrder::Settled(view);
+        break;
+    case WEBKIT_LOAD_FINISHED:  // a load that failed before any answer finishes too
+        LoadOrder::Settled(view);
         self->events_.DownloadComplete();
         break;
-    case WEBKIT_LOAD_REDIRECTED:
     case WEBKIT_LOAD_COMMITTED:
         break;
     }
