@@ -93,15 +93,23 @@ def host_setting_ports(build):
     return ports
 
 
+# Other processes of the engine lower a run's PSS: the pages of the libraries they share with
+# it are split among them too.
+ENGINE_PROCESSES = {"WebKitWebProces", "WebKitNetworkPr"}
+
+
 def process_tree(root):
-    """The pids of root and all its descendants."""
-    children = {}
+    """The pids of root and all its descendants, and whether engine processes run outside it."""
+    children, engine = {}, set()
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
                 with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
+                    name, rest = f.read().split(" (", 1)[1].rsplit(")", 1)
+                state, ppid = rest.split()[:2]
+                children.setdefault(int(ppid), []).append(int(entry))
+                if name in ENGINE_PROCESSES and state != "Z":  # a zombie holds no memory
+                    engine.add(int(entry))
             except (OSError, ValueError, IndexError):
                 pass
     pids, todo = [], [root]
@@ -109,7 +117,7 @@ def process_tree(root):
         pid = todo.pop()
         pids.append(pid)
         todo.extend(children.get(pid, []))
-    return pids
+    return pids, bool(engine - set(pids))
 
 
 def pss_kib(pids):
@@ -249,6 +257,7 @@ def measure(argv, portal, pages, settle, screen=None):
                                start_new_session=True)
     painted = loaded = None
     peak = 0
+    shared = False  # other engine processes ran beside it
     next_sample = start
     deadline = start + 30
     while time.monotonic() < deadline:
@@ -261,7 +270,9 @@ def measure(argv, portal, pages, settle, screen=None):
                 loaded = at - start
                 deadline = min(deadline, time.monotonic() + settle)
         if time.monotonic() >= next_sample:
-            peak = max(peak, pss_kib(process_tree(process.pid)))
+            pids, others = process_tree(process.pid)
+            peak = max(peak, pss_kib(pids))
+            shared = shared or others
             next_sample += 0.05
         if loaded is not None and (painted is not None or not screen) and time.monotonic() > deadline:
             break
@@ -273,7 +284,7 @@ def measure(argv, portal, pages, settle, screen=None):
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
     time.sleep(0.5)
-    return {"painted": painted, "loaded": loaded, "pss_mb": peak / 1024}
+    return {"painted": painted, "loaded": loaded, "pss_mb": peak / 1024, "shared": shared}
 
 
 def main():
@@ -336,6 +347,10 @@ def main():
         m = medians[name]
         fmt = lambda v, spec: format(v, spec) if v is not None else "-"
         print(f"{name:16} {fmt(m['painted'], '10.2f')} {fmt(m['loaded'], '10.2f')} {fmt(m['pss_mb'], '12.0f')}")
+    shared = sum(r["shared"] for runs in results.values() for r in runs)
+    if shared:
+        print(f"note: {shared} of {sum(map(len, results.values()))} runs had other WebKit processes "
+              "beside them (someone else's): their PSS is too low, their times may be slow")
     ours, surf = medians.get("tandrel-client"), medians.get("surf")
     if ours and surf and ours["loaded"] and surf["loaded"]:
         print(f"client/surf: time {ours['loaded'] / surf['loaded']:.2f}, memory {ours['pss_mb'] / surf['pss_mb']:.2f}")
