@@ -125,7 +125,7 @@ TEST_F(PaneTest, RefreshRequestsThePageAgain) {
     }));
 }
 
-// Each pane starts a web process of its own; the first requests still go out in the order of
+// The panes share one web process; the first requests still go out in the order of
 // the Navigate calls (the start page before the side panel at start-up), either way round.
 TEST_F(PaneTest, FirstLoadsOfSeveralPanesAreRequestedInTheOrderAsked) {
     for (bool leftFirst : {true, false}) {
