@@ -54,6 +54,16 @@ TEST_F(PaneTest, APaneNeverNavigatedCostsNoWebProcess) {
     EXPECT_EQ(WebProcesses().size(), before + 1);
 }
 
+// The panes' views are related, so a second pane's page loads in the first one's process.
+TEST_F(PaneTest, PanesShareOneWebProcess) {
+    std::size_t before = WebProcesses().size();
+    Load(*w, portal.Url("/test/target.html?via=first"));
+    Load(*other, portal.Url("/test/target.html?via=second"));
+    ASSERT_NE(ViewOf(*w), nullptr);
+    ASSERT_NE(ViewOf(*other), nullptr);
+    EXPECT_EQ(WebProcesses().size(), before + 1);
+}
+
 TEST_F(PaneTest, VisibleFalseShowsNothingOfThePane) {
     other->Application()->SetVisible(false);
     Load(*other, portal.Url("/test/target.html?via=hidden"));
