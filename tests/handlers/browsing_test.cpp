@@ -1,7 +1,6 @@
 // Home, back, forward and refresh, and the status line driven by the main pane's events.
 #include "app/process_state.h"
 #include "handlers_fixture.h"
-#include "host_settings.h"
 
 namespace {
 
@@ -17,8 +16,7 @@ TEST_F(BrowsingTest, StatusLineShowsTheTextOfTheMainPanesLastEvent) {
         std::vector<Event> events;
         std::string shown;
     };
-    const std::string initial =
-        std::string("Tandrel--资源平台[ http://") + app::kPublicSiteHost + " ]";
+    const std::string initial = InitialStatus();
     const Case cases[] = {
         {"nothing yet", {}, initial},
         {"before-navigate", {Before}, kLoading},
@@ -58,8 +56,7 @@ TEST_F(BrowsingTest, StatusLineShowsTheTextOfTheMainPanesLastEvent) {
 }
 
 TEST_F(BrowsingTest, TheInitialStatusNamesThePublicSite) {
-    EXPECT_EQ(form_->nowstate->Caption(),
-              std::string("Tandrel--资源平台[ http://") + app::kPublicSiteHost + " ]");
+    EXPECT_EQ(form_->nowstate->Caption(), InitialStatus());
 }
 
 TEST_F(BrowsingTest, BeforeNavigateOfTheMainPaneNeverCancels) {
@@ -95,11 +92,9 @@ TEST_F(BrowsingTest, HomeNavigatesUnderTheOverlayAndLeavesTheTitleAlone) {
     form_->url->SetCaption("个人信息");
     form_->btn_gohomeClick(nullptr);
     form_->btn_gohomeClick(nullptr);
-    const std::string home = std::string("http://") + app::kPortalServerHost +
-                             "/chuzhong/personal/main.aspx";
+    const std::string home = PortalAddress("/chuzhong/personal/main.aspx");
     EXPECT_EQ(Calls(form_->w), (std::vector<std::string>{
-                                   "Navigate " + std::string("http://") + app::kPortalServerHost +
-                                       "/chuzhong/personal/basic.aspx",
+                                   "Navigate " + PortalAddress("/chuzhong/personal/basic.aspx"),
                                    "Navigate " + home, "Navigate " + home}));
     EXPECT_TRUE(form_->p_show->Visible());
     EXPECT_EQ(CurrentSectionTitle, "个人信息");

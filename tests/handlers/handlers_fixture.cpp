@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "app/process_state.h"
+#include "host_settings.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ void CollectBox(GtkWidget* widget, ShownBox& box) {
 }
 
 }  // namespace
+
+std::string PortalAddress(const char* path) {
+    return std::string("http://") + app::kPortalServerHost + path;
+}
+
+std::string PublicSiteAddress(const char* path) {
+    return std::string("http://") + app::kPublicSiteHost + path;
+}
+
+std::string InitialStatus() {
+    return std::string("Tandrel--资源平台[ http://") + app::kPublicSiteHost + " ]";
+}
 
 MessageBoxWatcher::MessageBoxWatcher(std::function<void(tk::HWND box)> whileShown)
     : source_(g_timeout_add(20, &MessageBoxWatcher::Poll, this)),

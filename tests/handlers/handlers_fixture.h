@@ -14,6 +14,12 @@
 #include "secondary_window/form2.h"
 #include "toolkit/application.h"
 
+// The addresses the handlers are expected to ask for: "http://" + a host setting + the path.
+std::string PortalAddress(const char* path);
+std::string PublicSiteAddress(const char* path);
+// The status line's text before the main pane's first event.
+std::string InitialStatus();
+
 // What a message box showed, as a person would read it.
 struct ShownBox {
     std::string caption;

@@ -1,5 +1,4 @@
 // Pop-ups of the main pane are handed to the hidden pane w2, whose navigations go on to w.
-#include "app/process_state.h"
 #include "handlers_fixture.h"
 
 namespace {

@@ -1,17 +1,8 @@
 // The section zones and the position label.
 #include "app/process_state.h"
 #include "handlers_fixture.h"
-#include "host_settings.h"
 
 namespace {
-
-std::string Portal(const char* path) {
-    return std::string("http://") + app::kPortalServerHost + path;
-}
-
-std::string PublicSite(const char* path) {
-    return std::string("http://") + app::kPublicSiteHost + path;
-}
 
 using SectionsTest = HandlersTest;
 
@@ -35,7 +26,7 @@ TEST_F(SectionsTest, EachZoneNavigatesTheMainPaneAndRecordsItsTitle) {
         controls_.ClearJournal();
         (form_->*section.click)(nullptr);
         EXPECT_EQ(controls_.Journal(),
-                  std::vector<std::string>{"w.Navigate " + Portal(section.path)}) << section.title;
+                  std::vector<std::string>{"w.Navigate " + PortalAddress(section.path)}) << section.title;
         EXPECT_EQ(CurrentSectionTitle, section.title);
         EXPECT_FALSE(form_->p_show->Visible()) << section.title;
         EXPECT_EQ(form_->url->Caption(), "") << "a click does not set the label";
@@ -46,8 +37,8 @@ TEST_F(SectionsTest, TheSameSectionTwiceNavigatesTwice) {
     form_->b5Click(nullptr);
     form_->b5Click(nullptr);
     EXPECT_EQ(Calls(form_->w), (std::vector<std::string>{
-                                   "Navigate " + Portal("/chuzhong/personal/basic.aspx"),
-                                   "Navigate " + Portal("/chuzhong/personal/basic.aspx")}));
+                                   "Navigate " + PortalAddress("/chuzhong/personal/basic.aspx"),
+                                   "Navigate " + PortalAddress("/chuzhong/personal/basic.aspx")}));
 }
 
 TEST_F(SectionsTest, LogOutShowsTheStartPageAgainWithoutTheQuery) {
@@ -55,8 +46,8 @@ TEST_F(SectionsTest, LogOutShowsTheStartPageAgainWithoutTheQuery) {
     controls_.ClearJournal();
     form_->b8Click(nullptr);
     EXPECT_EQ(controls_.Journal(), (std::vector<std::string>{
-                                       "w.Navigate " + Portal("/chuzhong/personal/loginout.aspx"),
-                                       "w_show.Navigate " + PublicSite("/company/client/res_main.aspx")}));
+                                       "w.Navigate " + PortalAddress("/chuzhong/personal/loginout.aspx"),
+                                       "w_show.Navigate " + PublicSiteAddress("/company/client/res_main.aspx")}));
     EXPECT_TRUE(form_->p_show->Visible());
     EXPECT_EQ(CurrentSectionTitle, "点此退出");
 }
@@ -81,7 +72,7 @@ TEST_F(SectionsTest, AFailingClickReachesTheErrorReportAndTheProgramGoesOn) {
         EXPECT_TRUE(watcher.Shown()[0].hasIcon);
     }
     form_->b4->Click();
-    EXPECT_EQ(Calls(form_->w).back(), "Navigate " + Portal("/chuzhong/personal/ph.aspx"));
+    EXPECT_EQ(Calls(form_->w).back(), "Navigate " + PortalAddress("/chuzhong/personal/ph.aspx"));
 }
 
 // The position label follows the pointer as the toolkit routes its moves: over a graphic
