@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/compat.h"
+#include "browser/downloads.h"
 
 namespace browser {
 
@@ -21,6 +22,7 @@ WebKitWebContext* MakeContext() {
     else
         std::fprintf(stderr, "tandrel: web content runs without a sandbox: %s\n", why.c_str());
     webkit_web_context_set_spell_checking_enabled(context, FALSE);
+    HandleDownloads(context);  // never the engine's own saving into the user's folders
     // No favicon database: none is made unless a directory is given.
     return context;
 }

@@ -7,7 +7,11 @@
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
 //   create                                         ->  NewWindow
+// Besides, a press on the page counts as the user's gesture (downloads need one), and a file
+// input of the page opens our own open dialog.
 #include "browser/webkit_control.h"
+
+#include <limits>
 
 #include "browser/load_order.h"
 #include "browser/popup_window.h"
@@ -18,6 +22,8 @@
 namespace browser {
 
 namespace {
+
+constexpr char kControlKey[] = "tandrel-web-control";
 
 // "Name: value" lines, as a request would carry them.
 std::string HeaderLines(SoupMessageHeaders* headers) {
@@ -72,7 +78,9 @@ WebKitControl::~WebKitControl() {
     if (!view_)
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
+    upload_.reset();
     g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
     gtk_widget_destroy(GTK_WIDGET(view_));
 }
@@ -122,6 +130,25 @@ WebKitWebView* WebKitControl::TakeNewWindow(WebKitWebView* opener) {
     return view;
 }
 
+WebKitControl* WebKitControl::Of(WebKitWebView* view) {
+    return static_cast<WebKitControl*>(g_object_get_data(G_OBJECT(view), kControlKey));
+}
+
+bool WebKitControl::Shown() const {
+    return view_ && visible_ && gtk_widget_is_drawable(GTK_WIDGET(view_));
+}
+
+double WebKitControl::SecondsSinceGesture() const {
+    if (lastGesture_ == 0)
+        return std::numeric_limits<double>::infinity();
+    return double(g_get_monotonic_time() - lastGesture_) / G_USEC_PER_SEC;
+}
+
+GtkWindow* WebKitControl::Window() const {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(pane_.Widget());
+    return GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+}
+
 WebKitWebView* WebKitControl::View() {
     if (!view_)
         Host(NewWebView());
@@ -132,6 +159,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     GtkWidget* pane = pane_.Widget();
     if (view_) {
         g_signal_handlers_disconnect_by_data(view_, this);
+        g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
         LoadOrder::Settled(view_);
         g_object_ref(view_);
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
@@ -141,6 +169,10 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(LoadChanged), this);
     g_signal_connect(view, "create", G_CALLBACK(Create), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(UserInput), this);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(UserInput), this);
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(RunFileChooser), this);
+    g_object_set_data(G_OBJECT(view), kControlKey, this);
     // A pop-up here that calls window.close() stays: the pane is not the page's to close.
     gtk_container_add(GTK_CONTAINER(pane), GTK_WIDGET(view));
     PaneChanged();
@@ -203,6 +235,46 @@ GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction*,
     if (!control)
         return nullptr;  // not a pane of this engine: no window
     return GTK_WIDGET(control->TakeNewWindow(view));
+}
+
+}  // namespace browser
+
+namespace browser {
+
+gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent*, WebKitControl* self) {
+    self->lastGesture_ = g_get_monotonic_time();
+    return FALSE;  // the page gets it as usual
+}
+
+gboolean WebKitControl::RunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request,
+                                       WebKitControl* self) {
+    if (FileDialogOpen()) {  // one dialog at a time
+        webkit_file_chooser_request_cancel(request);
+        return TRUE;
+    }
+    g_object_ref(request);
+    auto chosen = [self, request](const std::vector<std::string>& paths) {
+        if (paths.empty()) {
+            webkit_file_chooser_request_cancel(request);
+        } else {
+            std::vector<const char*> files;
+            for (const std::string& path : paths)
+                files.push_back(path.c_str());
+            files.push_back(nullptr);
+            webkit_file_chooser_request_select_files(request, files.data());
+        }
+        g_object_unref(request);
+        self->upload_.reset();
+    };
+    self->upload_ = std::make_unique<OpenDialog>(
+        self->Window(), webkit_file_chooser_request_get_select_multiple(request), chosen);
+    std::vector<std::string> types;
+    if (const gchar* const* mimeTypes = webkit_file_chooser_request_get_mime_types(request)) {
+        for (const gchar* const* type = mimeTypes; *type; ++type)
+            types.emplace_back(*type);
+    }
+    self->upload_->LimitTo(types);
+    return TRUE;
 }
 
 }  // namespace browser

@@ -1,8 +1,11 @@
 // WebKitControl: a pane's web control on WebKitGTK, one web view at a time inside the pane.
 #pragma once
 
+#include <memory>
+
 #include <webkit2/webkit2.h>
 
+#include "browser/file_dialogs.h"
 #include "browser/web_control.h"
 
 namespace browser {
@@ -23,6 +26,15 @@ public:
     // the pane's current view; this pane raises the events of its navigations.
     WebKitWebView* TakeNewWindow(WebKitWebView* opener);
 
+    // The control whose pane hosts `view`, if any.
+    static WebKitControl* Of(WebKitWebView* view);
+    // The pane is on the screen.
+    bool Shown() const;
+    // Since the user last pressed a mouse button or a key on the pane's page; huge for never.
+    double SecondsSinceGesture() const;
+    // The window the pane lies in, which the pane's dialogs belong to.
+    GtkWindow* Window() const;
+
 private:
     // The view is made on first need, so a pane never used costs no web process.
     WebKitWebView* View();
@@ -33,11 +45,16 @@ private:
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitControl* self);
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
+    static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
+    static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
+                                   WebKitControl* self);
 
     TWebBrowser& pane_;
     WebControlEvents& events_;
     WebKitWebView* view_ = nullptr;
     bool visible_ = true;
+    gint64 lastGesture_ = 0;  // monotonic microseconds; 0 for never
+    std::unique_ptr<OpenDialog> upload_;
 };
 
 }  // namespace browser

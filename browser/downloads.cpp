@@ -1,0 +1,257 @@
+// The one place every download a page starts comes to, whichever pane started it.
+#include "browser/downloads.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <list>
+#include <memory>
+#include <set>
+
+#include <webkit2/webkit2.h>
+
+#include "browser/download_policy.h"
+#include "browser/download_window.h"
+#include "browser/file_dialogs.h"
+#include "browser/file_name.h"
+#include "browser/webkit_control.h"
+
+namespace browser {
+
+namespace {
+
+std::string& OwnSite() {
+    static std::string site;
+    return site;
+}
+
+// The temporary files of downloads under way. Whatever is left when the program ends (it was
+// closed in the middle of a download) is removed then.
+class PartFiles {
+public:
+    ~PartFiles() {
+        for (const std::string& path : paths_)
+            ::unlink(path.c_str());
+    }
+    void Add(const std::string& path) { paths_.insert(path); }
+    void Keep(const std::string& path) { paths_.erase(path); }  // it became the user's file
+    void Remove(const std::string& path) {
+        ::unlink(path.c_str());
+        paths_.erase(path);
+    }
+
+private:
+    std::set<std::string> paths_;
+};
+
+PartFiles& Parts() {
+    static PartFiles parts;
+    return parts;
+}
+
+std::string Basename(const std::string& path) {
+    gchar* name = g_path_get_basename(path.c_str());
+    std::string result = name;
+    g_free(name);
+    return result;
+}
+
+std::string WhyItFailed(const GError* error) {
+    if (error->domain == WEBKIT_DOWNLOAD_ERROR) {
+        switch (error->code) {
+        case WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER:
+            return "下载已取消，没有保存任何内容。";
+        case WEBKIT_DOWNLOAD_ERROR_DESTINATION:
+            return "下载失败：无法写入所选的文件夹。";
+        case WEBKIT_DOWNLOAD_ERROR_NETWORK:
+            return "下载失败：网络连接中断，文件没有下载完整。";
+        default:
+            break;
+        }
+    }
+    return std::string("下载失败：") + error->message;
+}
+
+// One download the user agreed to look at: the save dialog, then the transfer and its window.
+class Download {
+public:
+    Download(WebKitDownload* download, GtkWindow* parent);
+    ~Download();
+
+private:
+    static gboolean DecideDestination(WebKitDownload*, gchar* suggested, Download* self);
+    static void ReceivedData(WebKitDownload*, guint64, Download* self);
+    static void Failed(WebKitDownload*, GError* error, Download* self);
+    static void Finished(WebKitDownload*, Download* self);
+
+    void Chosen(const std::string& path);
+    void Ended(const std::string& why);
+    void Dispose();
+
+    WebKitDownload* download_;
+    GtkWindow* parent_;
+    std::unique_ptr<SaveDialog> dialog_;
+    std::unique_ptr<DownloadWindow> window_;
+    std::string part_;    // where the engine writes
+    std::string target_;  // the user's choice
+    bool replacing_ = false;
+    bool failed_ = false;
+};
+
+// The downloads under way or still showing their window.
+std::list<std::unique_ptr<Download>>& Live() {
+    static auto* downloads = new std::list<std::unique_ptr<Download>>;  // outlives every window
+    return *downloads;
+}
+
+gboolean DisposeLater(gpointer download) {
+    Live().remove_if([&](const std::unique_ptr<Download>& live) { return live.get() == download; });
+    return G_SOURCE_REMOVE;
+}
+
+Download::Download(WebKitDownload* download, GtkWindow* parent)
+    : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), parent_(parent) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), this);
+    g_signal_connect(download, "received-data", G_CALLBACK(ReceivedData), this);
+    g_signal_connect(download, "failed", G_CALLBACK(Failed), this);
+    g_signal_connect(download, "finished", G_CALLBACK(Finished), this);
+}
+
+Download::~Download() {
+    g_signal_handlers_disconnect_by_data(download_, this);
+    g_object_unref(download_);
+}
+
+gboolean Download::DecideDestination(WebKitDownload*, gchar* suggested, Download* self) {
+    if (FileDialogOpen()) {  // another download or an upload asked first
+        webkit_download_cancel(self->download_);
+        return TRUE;
+    }
+    std::string name = PlainFileName(suggested ? suggested : "");
+    if (name.empty())
+        name = "下载的文件";
+    // Answered later: the engine holds the transfer until a destination is set or it is cancelled.
+    self->dialog_ = std::make_unique<SaveDialog>(
+        self->parent_, name, [self](const std::string& path) { self->Chosen(path); });
+    return TRUE;
+}
+
+void Download::Chosen(const std::string& path) {
+    dialog_.reset();
+    if (path.empty()) {
+        webkit_download_cancel(download_);  // nothing was written, nothing will be
+        return;
+    }
+    target_ = path;
+    replacing_ = g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
+    window_ = std::make_unique<DownloadWindow>(
+        parent_, Basename(path), [this] { webkit_download_cancel(download_); },
+        [this] { Dispose(); });
+
+    // A name of our own beside the target, made here so that it cannot be anybody else's file.
+    gchar* folder = g_path_get_dirname(path.c_str());
+    std::string part = std::string(folder) + "/.tandrel-XXXXXX.part";
+    g_free(folder);
+    int fd = g_mkstemp_full(part.data(), O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::string why = std::string("下载失败：无法在所选的文件夹中创建文件（") +
+                          g_strerror(errno) + "）。";
+        webkit_download_cancel(download_);
+        Ended(why);
+        return;
+    }
+    ::close(fd);
+    part_ = part;
+    Parts().Add(part_);
+    webkit_download_set_allow_overwrite(download_, TRUE);  // the part file is ours to fill
+    webkit_download_set_destination(download_, part_.c_str());
+}
+
+void Download::ReceivedData(WebKitDownload* download, guint64, Download* self) {
+    if (!self->window_)
+        return;
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    guint64 total = response ? webkit_uri_response_get_content_length(response) : 0;
+    self->window_->Progress(webkit_download_get_received_data_length(download), total);
+}
+
+void Download::Failed(WebKitDownload*, GError* error, Download* self) {
+    self->failed_ = true;
+    self->Ended(WhyItFailed(error));
+}
+
+void Download::Finished(WebKitDownload*, Download* self) {
+    if (!self->failed_) {
+        if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
+            Parts().Keep(self->part_);
+            self->part_.clear();
+            if (self->window_)
+                self->window_->Saved(self->target_);
+        } else {
+            self->Ended(std::string("下载失败：无法保存为“") + Basename(self->target_) + "”（" +
+                        g_strerror(errno) + "）。");
+        }
+    }
+    if (!self->window_)
+        self->Dispose();  // cancelled in the dialog: nothing to show
+}
+
+// The transfer is over without a file: only our own part file goes.
+void Download::Ended(const std::string& why) {
+    if (!part_.empty()) {
+        Parts().Remove(part_);
+        part_.clear();
+    }
+    if (window_)
+        window_->Failed(replacing_ ? why + "\n原有的文件没有改动。" : why);
+}
+
+void Download::Dispose() {
+    g_idle_add(DisposeLater, this);
+}
+
+// A download nobody may be asked about: stopped before it has a destination.
+gboolean KeepAway(WebKitDownload* download, gchar*, gpointer) {
+    webkit_download_cancel(download);
+    return TRUE;
+}
+
+void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    WebKitControl* control = view ? WebKitControl::Of(view) : nullptr;
+    WebKitURIRequest* request = webkit_download_get_request(download);
+
+    DownloadRequest asked;
+    asked.url = request ? webkit_uri_request_get_uri(request) : "";
+    asked.fromPane = control != nullptr;
+    asked.secondsSinceGesture = std::numeric_limits<double>::infinity();
+    if (control) {
+        const char* page = webkit_web_view_get_uri(view);
+        asked.pageUrl = page ? page : "";
+        asked.paneShown = control->Shown();
+        asked.secondsSinceGesture = control->SecondsSinceGesture();
+    }
+    asked.dialogOpen = FileDialogOpen();
+
+    if (DecideDownload(asked, OwnSite()) != DownloadVerdict::kAsk) {
+        g_signal_connect(download, "decide-destination", G_CALLBACK(KeepAway), nullptr);
+        webkit_download_cancel(download);
+        return;
+    }
+    Live().push_back(std::make_unique<Download>(download, control->Window()));
+}
+
+}  // namespace
+
+void SetOwnSite(std::string origin) {
+    OwnSite() = std::move(origin);
+}
+
+void HandleDownloads(WebKitWebContext* context) {
+    g_signal_connect(context, "download-started", G_CALLBACK(DownloadStarted), nullptr);
+}
+
+}  // namespace browser
