@@ -162,7 +162,8 @@ std::string ResourceListPage(const Visitor& visitor, std::string_view channel) {
                           "<p id=\"no-channel\">未找到该分类的资源，请<a href=\"showlist.aspx?c=208\">"
                           "返回初中资源</a>。</p>\n");
     }
-    // Three ways a page of the platform opens a new window, first on the page.
+    // Three ways a page of the platform opens a new window, first on the page; then the
+    // downloads: whole, slow, with a hostile name, cut off half-way.
     std::string content =
         "<p id=\"channel\">初中资源（c=208）</p>\n<h2>推荐资源</h2>\n<p>"
         "<a id=\"res-link-blank\" href=\"resource.aspx?id=1\" target=\"_blank\">在新窗口查看：有理数的加减法</a>"
@@ -172,7 +173,16 @@ std::string ResourceListPage(const Visitor& visitor, std::string_view channel) {
         "target=\"_blank\">"
         "<input type=\"hidden\" name=\"id\" value=\"3\">"
         "<button id=\"res-form-submit\" type=\"submit\">在新窗口下载：酸碱盐 单元复习学案</button>"
-        "</form>\n<h2>全部资源</h2>\n<table id=\"resources\">\n"
+        "</form>\n<h2>资源下载</h2>\n<ul id=\"downloads\">\n"
+        "<li><a id=\"res-download-small\" href=\"download.aspx?f=small\">"
+        "下载：教研论文（thesis.odt，64 KB）</a></li>\n"
+        "<li><a id=\"res-download-large\" href=\"download.aspx?f=large\">"
+        "下载：光的反射与折射 实验视频（50 MB，限速约 10 秒）</a></li>\n"
+        "<li><a id=\"res-download-hostile\" href=\"download.aspx?f=hostile\">"
+        "下载：配置文件（服务器给出的文件名为 ../../.bashrc）</a></li>\n"
+        "<li><a id=\"res-download-broken\" href=\"download.aspx?f=broken\">"
+        "下载：教研论文（传到一半连接中断）</a></li>\n"
+        "</ul>\n<h2>全部资源</h2>\n<table id=\"resources\">\n"
         "<tr><th>资源名称</th><th>学科</th><th>年级</th><th>大小</th><th>下载次数</th></tr>\n";
     for (const Resource& r : kResources) {
         content += "<tr><td><a href=\"resource.aspx?id=" + std::to_string(r.id) + "\">";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "accounts.h"
+#include "downloads.h"
 #include "pages.h"
 #include "routes.h"
 
@@ -222,6 +223,7 @@ constexpr Route kRoutes[] = {
     {kPortal, kGet,        "/chuzhong/personal/showlist.aspx",  ResourceListHandler},
     {kPortal, kGetAndPost, "/chuzhong/personal/resource.aspx",  ResourceHandler},
     {kPortal, kGetAndPost, "/chuzhong/personal/upload.aspx",    UploadHandler},
+    {kPortal, kGet,        kDownloadPath,                       DownloadHandler},
     {kPortal, kGet,        "/chuzhong/personal/ph.aspx",        RankingHandler},
     {kPortal, kGet,        "/chuzhong/personal/basic.aspx",     PersonalInfoHandler},
     {kPortal, kGetAndPost, "/chuzhong/personal/mima.aspx",      ChangePasswordHandler},

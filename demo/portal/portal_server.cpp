@@ -115,7 +115,7 @@ bool IsHtml(const httplib::Response& response) {
 }  // namespace
 
 PortalServer::PortalServer(const Options& options)
-    : options_(options), context_{accounts_, stop_, options.loadBeacon} {}
+    : options_(options), context_{accounts_, stop_, options.loadBeacon, options.portalPort} {}
 
 PortalServer::~PortalServer() { Stop(); }
 

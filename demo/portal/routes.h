@@ -19,6 +19,7 @@ struct Context {
     AccountStore& accounts;
     StopSignal& stop;
     bool loadBeacon;
+    int portalPort;  // for test pages that lead to the portal from either host
 };
 
 using RouteHandler = void (*)(Context& context, const httplib::Request& request,

@@ -1,5 +1,7 @@
-// The pages for tests and benchmarks under /test/; links are relative, so they work on both hosts.
+// The pages for tests and benchmarks under /test/; relative links, so they work on both hosts.
 #include "test_pages.h"
+
+#include <glib.h>
 
 #include "html.h"
 
@@ -26,6 +28,9 @@ std::string TestIndexPage() {
                     "<li><a href=\"downloads.html\">多个下载</a></li>\n"
                     "<li><a href=\"slow?ms=2000\">慢速页面（2 秒）</a></li>\n"
                     "<li><a href=\"never\">永不完成的页面</a></li>\n"
+                    "<li><a href=\"auto_download.html?f=small\">自动开始的下载</a></li>\n"
+                    "<li><a href=\"gesture_download.html?f=large\">点击按钮开始的下载</a></li>\n"
+                    "<li><a href=\"data_download.html\">data: 与 Blob 下载</a></li>\n"
                     "<li><a href=\"new_window.html\">新窗口：链接、window.open、表单</a></li>\n"
                     "<li><a href=\"set_cookie?value=1\">设置 Cookie</a></li>\n"
                     "<li><a href=\"echo_cookies\">回显 Cookie</a></li>\n"
@@ -90,6 +95,42 @@ std::string DownloadsPage() {
 std::string SlowPage(int delayMs) {
     return TestPage("慢速页面", "<p>服务器等待了 <span id=\"delay\">" + std::to_string(delayMs) +
                                     "</span> 毫秒才回答。</p>\n");
+}
+
+// The portal's own download address, absolute so that it leads there from either host. It
+// holds only unreserved characters, '%' and URL punctuation: safe in a script's string;
+// escaped where it stands in an attribute.
+std::string AutoDownloadPage(std::string_view address) {
+    return TestPage("自动开始的下载",
+                    "<p>页面加载完成后将自动开始下载：<span id=\"address\">" +
+                        EscapeHtml(address) + "</span></p>\n"
+                        "<script>addEventListener(\"load\",function(){location.href=\"" +
+                        std::string(address) + "\";});</script>\n");
+}
+
+std::string GestureDownloadPage(std::string_view address) {
+    return TestPage("点击按钮开始的下载",
+                    "<p><button id=\"download-button\" type=\"button\" "
+                    "onclick=\"location.href='" + EscapeHtml(address) + "'\">开始下载</button></p>\n");
+}
+
+std::string DataDownloadPage() {
+    gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(kDataNoteText.data()),
+                                    kDataNoteText.size());
+    std::string content = "<p><a id=\"data-download\" download=\"note.txt\" "
+                          "href=\"data:text/plain;base64," + std::string(base64) +
+                          "\">下载文本（data: 地址，note.txt）</a></p>\n";
+    g_free(base64);
+    // The object URL stays for the page's life: the download may read it after the click.
+    content += "<p><a id=\"blob-download\" href=\"#\" onclick=\"blobDownload();return false;\">"
+               "下载脚本生成的文件（Blob，blob.txt）</a></p>\n"
+               "<script>function blobDownload(){"
+               "var blob=new Blob([\"tandrel-demo-portal: blob.txt made by a script\\n\"],"
+               "{type:\"text/plain\"});"
+               "var a=document.createElement(\"a\");a.href=URL.createObjectURL(blob);"
+               "a.download=\"blob.txt\";document.body.appendChild(a);a.click();a.remove();}"
+               "</script>\n";
+    return TestPage("data: 与 Blob 下载", content);
 }
 
 std::string NewWindowPage() {

@@ -1,5 +1,5 @@
 // The pages for tests and benchmarks under /test/: pop-ups, frames, slow and stalled loads,
-// cookies and echoes. Elements that tests click by script carry ids.
+// downloads, cookies and echoes. Elements that tests click by script carry ids.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,9 @@ std::string FramePage(std::string_view name);   // the content of one frame
 std::string PopupChainPage(int step);           // step 0 opens 1, step 1 opens 2, 2 ends
 std::string DownloadsPage();                    // three iframes and three pictures
 std::string SlowPage(int delayMs);
+std::string AutoDownloadPage(std::string_view address);     // goes there on load, no gesture
+std::string GestureDownloadPage(std::string_view address);  // a button that goes there
+std::string DataDownloadPage();                             // a data: link and a blob: download
 std::string NewWindowPage();                    // link, window.open and form, all to new windows
 std::string TargetPage(std::string_view via);   // where NewWindowPage's link and button lead
 std::string CookieSetPage(std::string_view value);
@@ -25,6 +28,9 @@ std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_
 // The never-finishing page: the whole document, with kStallMark where sending stops.
 std::string NeverPage(int stallSeconds);
 constexpr std::string_view kStallMark = "<!--stall-->";
+
+// What DataDownloadPage's data: link saves as note.txt.
+constexpr std::string_view kDataNoteText = "tandrel-demo-portal: note.txt from a data: address\n";
 
 // A transparent GIF of one pixel.
 std::string_view PixelGif();

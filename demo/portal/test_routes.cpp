@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "downloads.h"
 #include "html.h"
 #include "routes.h"
 #include "test_pages.h"
@@ -106,6 +107,31 @@ void NeverHandler(Context& context, const Request& request, Response& response) 
         });
 }
 
+// The portal's download address for this request's f (default small) and ms_per_chunk: with
+// the portal's host and port, so that it leads there from either host. Both are re-encoded.
+std::string DownloadAddress(const Context& context, const Request& request) {
+    std::string address = "http://127.0.0.1:" + std::to_string(context.portalPort) +
+                          std::string(kDownloadPath) + "?f=" +
+                          PercentEncode(request.has_param("f") ? request.get_param_value("f")
+                                                               : "small");
+    if (request.has_param("ms_per_chunk")) {
+        address += "&ms_per_chunk=" + PercentEncode(request.get_param_value("ms_per_chunk"));
+    }
+    return address;
+}
+
+void AutoDownloadHandler(Context& context, const Request& request, Response& response) {
+    SendPage(response, AutoDownloadPage(DownloadAddress(context, request)));
+}
+
+void GestureDownloadHandler(Context& context, const Request& request, Response& response) {
+    SendPage(response, GestureDownloadPage(DownloadAddress(context, request)));
+}
+
+void DataDownloadHandler(Context&, const Request&, Response& response) {
+    SendPage(response, DataDownloadPage());
+}
+
 void NewWindowHandler(Context&, const Request&, Response& response) {
     SendPage(response, NewWindowPage());
 }
@@ -152,28 +178,31 @@ void LoadedHandler(Context&, const Request&, Response& response) {
 using enum Site;
 using enum Methods;
 
-// site  methods      path                         handler
+// site  methods      path                           handler
 constexpr Route kRoutes[] = {
-    {kBoth, kGet,        "/test/",                    IndexHandler},
-    {kBoth, kGet,        "/test/index.html",          IndexHandler},
-    {kBoth, kGet,        "/test/popup_frames.html",   PopupFramesHandler},
-    {kBoth, kGet,        "/test/frames.html",         FramesHandler},
-    {kBoth, kGet,        "/test/frame_a.html",        FrameHandler},
-    {kBoth, kGet,        "/test/frame_b.html",        FrameHandler},
-    {kBoth, kGet,        "/test/frame_c.html",        FrameHandler},
-    {kBoth, kGet,        "/test/popup_chain.html",    PopupChainHandler},
-    {kBoth, kGet,        "/test/popup_chain_1.html",  PopupChainHandler},
-    {kBoth, kGet,        "/test/popup_chain_2.html",  PopupChainHandler},
-    {kBoth, kGet,        "/test/downloads.html",      DownloadsHandler},
-    {kBoth, kGet,        "/test/pixel.gif",           PixelHandler},
-    {kBoth, kGet,        "/test/slow",                SlowHandler},
-    {kBoth, kGet,        "/test/never",               NeverHandler},
-    {kBoth, kGet,        "/test/new_window.html",     NewWindowHandler},
-    {kBoth, kGet,        "/test/target.html",         TargetHandler},
-    {kBoth, kGet,        "/test/set_cookie",          SetCookieHandler},
-    {kBoth, kGet,        "/test/echo_cookies",        EchoCookiesHandler},
-    {kBoth, kGetAndPost, "/test/echo",                EchoHandler},
-    {kBoth, kGetAndPost, "/__loaded",                 LoadedHandler},
+    {kBoth, kGet,        "/test/",                      IndexHandler},
+    {kBoth, kGet,        "/test/index.html",            IndexHandler},
+    {kBoth, kGet,        "/test/popup_frames.html",     PopupFramesHandler},
+    {kBoth, kGet,        "/test/frames.html",           FramesHandler},
+    {kBoth, kGet,        "/test/frame_a.html",          FrameHandler},
+    {kBoth, kGet,        "/test/frame_b.html",          FrameHandler},
+    {kBoth, kGet,        "/test/frame_c.html",          FrameHandler},
+    {kBoth, kGet,        "/test/popup_chain.html",      PopupChainHandler},
+    {kBoth, kGet,        "/test/popup_chain_1.html",    PopupChainHandler},
+    {kBoth, kGet,        "/test/popup_chain_2.html",    PopupChainHandler},
+    {kBoth, kGet,        "/test/downloads.html",        DownloadsHandler},
+    {kBoth, kGet,        "/test/pixel.gif",             PixelHandler},
+    {kBoth, kGet,        "/test/slow",                  SlowHandler},
+    {kBoth, kGet,        "/test/never",                 NeverHandler},
+    {kBoth, kGet,        "/test/auto_download.html",    AutoDownloadHandler},
+    {kBoth, kGet,        "/test/gesture_download.html", GestureDownloadHandler},
+    {kBoth, kGet,        "/test/data_download.html",    DataDownloadHandler},
+    {kBoth, kGet,        "/test/new_window.html",       NewWindowHandler},
+    {kBoth, kGet,        "/test/target.html",           TargetHandler},
+    {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
+    {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
+    {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},
+    {kBoth, kGetAndPost, "/__loaded",                   LoadedHandler},
 };
 
 }  // namespace

@@ -15,7 +15,9 @@ struct TestPage {
 };
 
 const TestPage kTestPages[] = {
-    {"/test/", {"popup_frames.html", "popup_chain.html", "downloads.html", "new_window.html"}},
+    {"/test/",
+     {"popup_frames.html", "popup_chain.html", "downloads.html", "new_window.html",
+      "auto_download.html", "gesture_download.html", "data_download.html"}},
     {"/test/popup_frames.html",
      {"id=\"open-popup\"", "window.open('frames.html')", "id=\"open-popup-link\"",
       "href=\"frames.html\" target=\"_blank\""}},
