@@ -2,6 +2,10 @@
 #include "browser/compat.h"
 
 #include <gdk/gdkx.h>
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
+#include <glib/gstdio.h>
+#include <gtk/gtk.h>
 
 namespace browser::compat {
 
@@ -32,6 +36,36 @@ bool SandboxWorks(const char* bubblewrap, std::string& why) {
     g_free(errors);
     g_clear_error(&error);
     return works;
+}
+
+void KeepFileChooserSettingsInMemory() {
+    GtkSettings* screen = gtk_settings_get_default();
+    constexpr char kKey[] = "-gtk-file-chooser-settings";
+    if (!screen || g_object_get_data(G_OBJECT(screen), kKey))
+        return;
+    GSettingsBackend* memory = g_memory_settings_backend_new();
+    GSettings* settings = g_settings_new_with_backend("org.gtk.Settings.FileChooser", memory);
+    g_object_unref(memory);
+    g_object_set_data_full(G_OBJECT(screen), kKey, settings, g_object_unref);
+}
+
+ChooserFolders::ChooserFolders() {
+    std::string config = g_get_user_config_dir();
+    for (std::string folder : {std::string(g_get_user_data_dir()), config + "/gtk-3.0"}) {
+        std::vector<std::string> chain;  // the missing folder and its missing parents
+        while (!folder.empty() && folder != "/" && !g_file_test(folder.c_str(), G_FILE_TEST_EXISTS)) {
+            chain.push_back(folder);
+            gchar* parent = g_path_get_dirname(folder.c_str());
+            folder = parent;
+            g_free(parent);
+        }
+        missing_.insert(missing_.end(), chain.begin(), chain.end());
+    }
+}
+
+ChooserFolders::~ChooserFolders() {
+    for (const std::string& folder : missing_)
+        g_rmdir(folder.c_str());  // only an empty folder goes; one the user filled meanwhile stays
 }
 
 }  // namespace browser::compat

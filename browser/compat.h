@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <webkit2/webkit2.h>
 
@@ -31,5 +32,25 @@ void DisableDmabufRendererIfNeeded(bool needed);
 // Whether the bubblewrap sandbox can start here (it needs user namespaces). On failure,
 // `why` says what went wrong.
 bool SandboxWorks(const char* bubblewrap, std::string& why);
+
+// GTK 3's file chooser keeps its preferences (size, sort order, sidebar) in GSettings and writes
+// them each time it closes, which under a desktop session rewrites the user's dconf database. It
+// takes them from the GSettings object it finds on the screen's GtkSettings under a private key
+// (GTK 3.24, gtkfilechooserutils.c); handing it one in memory keeps them to this run.
+void KeepFileChooserSettingsInMemory();
+
+// GTK 3's file chooser makes the folders of its recent-files and bookmarks lists when they are
+// missing (~/.local/share, ~/.config/gtk-3.0), even with recent files turned off. While one of
+// these lives, such folders that did not exist before are removed again if they are still empty.
+class ChooserFolders {
+public:
+    ChooserFolders();
+    ~ChooserFolders();
+    ChooserFolders(const ChooserFolders&) = delete;
+    ChooserFolders& operator=(const ChooserFolders&) = delete;
+
+private:
+    std::vector<std::string> missing_;  // deepest first
+};
 
 }  // namespace browser::compat

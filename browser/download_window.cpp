@@ -57,7 +57,6 @@ DownloadWindow::DownloadWindow(GtkWindow* parent, const std::string& fileName,
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_title(window, "下载");
     gtk_window_set_transient_for(window, parent);
-    gtk_window_set_destroy_with_parent(window, TRUE);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_skip_taskbar_hint(window, TRUE);

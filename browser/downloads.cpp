@@ -75,6 +75,23 @@ std::string WhyItFailed(const GError* error) {
     return std::string("下载失败：") + error->message;
 }
 
+// Why an answer that the engine calls finished is not the whole file: a connection closed
+// early can end a transfer without an error. Empty when all announced bytes arrived.
+std::string Incomplete(WebKitDownload* download) {
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    if (!response)
+        return {};
+    guint64 announced = webkit_uri_response_get_content_length(response);
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    const char* encoding = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    bool identity = !encoding || g_ascii_strcasecmp(encoding, "identity") == 0;
+    guint64 received = webkit_download_get_received_data_length(download);
+    if (announced == 0 || !identity || received == announced)
+        return {};  // a compressed answer's length says nothing of the file's
+    return "下载失败：连接提前断开，文件没有下载完整（收到 " + std::to_string(received) +
+           " 字节，应为 " + std::to_string(announced) + " 字节）。";
+}
+
 // One download the user agreed to look at: the save dialog, then the transfer and its window.
 class Download {
 public:
@@ -92,7 +109,7 @@ private:
     void Dispose();
 
     WebKitDownload* download_;
-    GtkWindow* parent_;
+    GtkWindow* parent_;  // weak: the window may go before the download
     std::unique_ptr<SaveDialog> dialog_;
     std::unique_ptr<DownloadWindow> window_;
     std::string part_;    // where the engine writes
@@ -114,6 +131,8 @@ gboolean DisposeLater(gpointer download) {
 
 Download::Download(WebKitDownload* download, GtkWindow* parent)
     : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), parent_(parent) {
+    if (parent_)
+        g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
     g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), this);
     g_signal_connect(download, "received-data", G_CALLBACK(ReceivedData), this);
     g_signal_connect(download, "failed", G_CALLBACK(Failed), this);
@@ -121,6 +140,8 @@ Download::Download(WebKitDownload* download, GtkWindow* parent)
 }
 
 Download::~Download() {
+    if (parent_)
+        g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
     g_signal_handlers_disconnect_by_data(download_, this);
     g_object_unref(download_);
 }
@@ -183,10 +204,13 @@ void Download::Failed(WebKitDownload*, GError* error, Download* self) {
     self->Ended(WhyItFailed(error));
 }
 
-void Download::Finished(WebKitDownload*, Download* self) {
+void Download::Finished(WebKitDownload* download, Download* self) {
     if (!self->failed_) {
-        if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
-            Parts().Keep(self->part_);
+        std::string whyIncomplete = Incomplete(download);
+        if (!whyIncomplete.empty())
+            self->Ended(whyIncomplete);
+        else if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
+                    Parts().Keep(self->part_);
             self->part_.clear();
             if (self->window_)
                 self->window_->Saved(self->target_);

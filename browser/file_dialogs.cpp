@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include "browser/compat.h"
 #include "toolkit/modal_window.h"
 
 namespace browser {
@@ -16,6 +17,7 @@ int openDialogs = 0;
 void KeepNoRecentFiles() {
     if (GtkSettings* settings = gtk_settings_get_default())
         g_object_set(settings, "gtk-recent-files-enabled", FALSE, nullptr);
+    compat::KeepFileChooserSettingsInMemory();
 }
 
 GtkWidget* NewChooser(GtkWindow* parent, const char* title, GtkFileChooserAction action,
@@ -26,7 +28,6 @@ GtkWidget* NewChooser(GtkWindow* parent, const char* title, GtkFileChooserAction
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
-    gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
     return dialog;
 }
 
@@ -75,7 +76,8 @@ bool FileDialogOpen() {
 }
 
 FileDialog::FileDialog(GtkWindow* parent, const char* title, int action, const char* acceptLabel)
-    : dialog_(NewChooser(parent, title, GtkFileChooserAction(action), acceptLabel)) {
+    : folders_(std::make_unique<compat::ChooserFolders>()),
+      dialog_(NewChooser(parent, title, GtkFileChooserAction(action), acceptLabel)) {
     ++openDialogs;
     g_signal_connect(dialog_, "response", G_CALLBACK(Response), this);
     modal_ = std::make_unique<tk::ModalWindowScope>(GTK_WINDOW(dialog_));
@@ -98,17 +100,17 @@ void FileDialog::Response(GtkWidget* dialog, int response, FileDialog* self) {
 
 SaveDialog::SaveDialog(GtkWindow* parent, const std::string& proposedName, Done done)
     : FileDialog(parent, "保存文件", GTK_FILE_CHOOSER_ACTION_SAVE, "保存"), done_(std::move(done)) {
-    auto* chooser = GTK_FILE_CHOOSER(dialog_);
+    auto* chooser = GTK_FILE_CHOOSER(Chooser());
     gtk_file_chooser_set_current_folder(chooser, DownloadFolder().c_str());
     gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    g_signal_connect(dialog_, "confirm-overwrite", G_CALLBACK(ConfirmOverwrite), nullptr);
-    Show(dialog_);
+    g_signal_connect(Chooser(), "confirm-overwrite", G_CALLBACK(ConfirmOverwrite), nullptr);
+    Show(Chooser());
 }
 
 void SaveDialog::Answered(bool accepted) {
     std::string path;
-    if (gchar* chosen = accepted ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog_)) : nullptr) {
+    if (gchar* chosen = accepted ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(Chooser())) : nullptr) {
         path = chosen;
         g_free(chosen);
     }
@@ -119,8 +121,8 @@ void SaveDialog::Answered(bool accepted) {
 OpenDialog::OpenDialog(GtkWindow* parent, bool multiple, Done done)
     : FileDialog(parent, "选择要上传的文件", GTK_FILE_CHOOSER_ACTION_OPEN, "打开"),
       done_(std::move(done)) {
-    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog_), multiple);
-    Show(dialog_);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(Chooser()), multiple);
+    Show(Chooser());
 }
 
 void OpenDialog::LimitTo(const std::vector<std::string>& mimeTypes) {
@@ -133,15 +135,15 @@ void OpenDialog::LimitTo(const std::vector<std::string>& mimeTypes) {
     GtkFileFilter* all = gtk_file_filter_new();
     gtk_file_filter_set_name(all, "所有文件");
     gtk_file_filter_add_pattern(all, "*");
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog_), accepted);
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog_), all);
-    gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(dialog_), accepted);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(Chooser()), accepted);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(Chooser()), all);
+    gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(Chooser()), accepted);
 }
 
 void OpenDialog::Answered(bool accepted) {
     std::vector<std::string> paths;
     if (accepted) {
-        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog_));
+        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(Chooser()));
         for (GSList* item = files; item; item = item->next)
             paths.emplace_back(static_cast<char*>(item->data));
         g_slist_free_full(files, g_free);

@@ -15,6 +15,10 @@ class ModalWindowScope;
 
 namespace browser {
 
+namespace compat {
+class ChooserFolders;
+}
+
 // True while one of the dialogs below is up: there is never more than one at a time.
 bool FileDialogOpen();
 
@@ -29,12 +33,13 @@ protected:
     FileDialog(GtkWindow* parent, const char* title, int action, const char* acceptLabel);
     // The user answered: `accepted` when they chose. Runs once; may delete this dialog.
     virtual void Answered(bool accepted) = 0;
-
-    GtkWidget* dialog_;
+    GtkWidget* Chooser() const { return dialog_; }
 
 private:
     static void Response(GtkWidget* dialog, int response, FileDialog* self);
 
+    std::unique_ptr<compat::ChooserFolders> folders_;  // made before the chooser, gone after it
+    GtkWidget* dialog_;
     std::unique_ptr<tk::ModalWindowScope> modal_;
     bool answered_ = false;
 };

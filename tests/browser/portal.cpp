@@ -134,6 +134,10 @@ std::string Portal::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(portalPort_) + path;
 }
 
+std::string Portal::PublicUrl(const std::string& path) const {
+    return "http://localhost:" + std::to_string(publicPort_) + path;
+}
+
 std::string Portal::Line(const std::string& method, const std::string& target) const {
     return method + " " + std::to_string(portalPort_) + " " + target;
 }

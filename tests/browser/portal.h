@@ -24,6 +24,8 @@ public:
     int PublicPort() const { return publicPort_; }
     // "http://127.0.0.1:<portal port>" + path.
     std::string Url(const std::string& path) const;
+    // "http://localhost:<public port>" + path: the public site, another origin.
+    std::string PublicUrl(const std::string& path) const;
 
     // Log lines ("METHOD PORT PATH?QUERY") received so far; they arrive while the main loop
     // runs.
