@@ -5,12 +5,13 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace portal {
 
 const char* const kUsage =
     "Usage: tandrel-demo-portal [--portal-port N] [--public-port N] [--load-beacon]\n"
-    "                           [--delay-ms N]\n"
+    "                           [--delay-ms N] [--redirect PATH=TARGET]...\n"
     "Serves the portal pages (/chuzhong/personal/) on 127.0.0.1:8610 and the public site\n"
     "pages (/company/client/) on 127.0.0.1:8611 and [::1]:8611, and test pages (/test/) on\n"
     "both. One line per request on standard output: METHOD PORT PATH[?QUERY].\n"
@@ -19,19 +20,23 @@ const char* const kUsage =
     "  --public-port N  port of the public site pages (default 8611)\n"
     "  --load-beacon    every HTML page requests /__loaded?page=<its path> when it has loaded\n"
     "  --delay-ms N     answer every request N milliseconds late (0 to 30000)\n"
+    "  --redirect PATH=TARGET\n"
+    "                   answer PATH (any query) with a redirect (302) to TARGET on the same\n"
+    "                   host; both begin with '/'; may be given more than once\n"
     "  --help           show this text\n";
 
 namespace {
 
 constexpr int kMaxDelayMs = 30000;
 
-enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kHelp };
+enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kRedirect, kHelp };
 
 const option kLongOptions[] = {
     {"portal-port", required_argument, nullptr, kPortalPort},
     {"public-port", required_argument, nullptr, kPublicPort},
     {"load-beacon", no_argument, nullptr, kLoadBeacon},
     {"delay-ms", required_argument, nullptr, kDelay},
+    {"redirect", required_argument, nullptr, kRedirect},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -42,6 +47,21 @@ bool ParsePort(const char* text, int& port) {
     const char* end = text + std::strlen(text);
     auto [rest, ec] = std::from_chars(text, end, port);
     return ec == std::errc() && rest == end && port >= 1 && port <= 65535;
+}
+
+// "PATH=TARGET", both paths of this host: a redirect never leads the client elsewhere.
+bool ParseRedirect(const char* text, std::pair<std::string, std::string>& redirect) {
+    std::string_view value = text;
+    auto equals = value.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    redirect = {std::string(value.substr(0, equals)), std::string(value.substr(equals + 1))};
+    auto isPath = [](const std::string& path) {
+        return path.size() > 1 && path[0] == '/' && path[1] != '/' &&
+               path.find_first_of("\r\n") == std::string::npos;
+    };
+    return isPath(redirect.first) && isPath(redirect.second) &&
+           redirect.first.find('?') == std::string::npos;
 }
 
 }  // namespace
@@ -80,6 +100,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                                "' is not a number of milliseconds from 0 to 30000";
                 return parsed;
             }
+            break;
+        }
+        case kRedirect: {
+            std::pair<std::string, std::string> redirect;
+            if (!ParseRedirect(optarg, redirect)) {
+                parsed.error = std::string("--redirect: '") + optarg +
+                               "' is not PATH=TARGET with two paths of this host (no query in PATH)";
+                return parsed;
+            }
+            options.redirects.push_back(std::move(redirect));
             break;
         }
         case kHelp:

@@ -179,6 +179,12 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
 
 void PortalServer::Dispatch(Site site, const httplib::Request& request,
                             httplib::Response& response) {
+    for (const auto& [path, target] : options_.redirects) {
+        if (request.path == path) {
+            response.set_redirect(target, 302);
+            return;
+        }
+    }
     const Route* route = FindRoute(site, request.path);
     if (!route) {
         response.status = 404;

@@ -87,6 +87,11 @@ const BadCommandLine kBadCommandLines[] = {
     {{"--portal-port", "9000", "--public-port", "9000"}, "two different ports"},
     {{"--delay-ms", "30001"}, "--delay-ms: '30001' is not a number of milliseconds"},
     {{"--delay-ms", "-5"}, "--delay-ms: '-5' is not a number of milliseconds"},
+    {{"--redirect", "/a"}, "--redirect: '/a' is not PATH=TARGET"},
+    {{"--redirect", "/a=http://elsewhere.test/"}, "--redirect: '/a=http://elsewhere.test/'"},
+    {{"--redirect", "/a=//elsewhere.test/"}, "--redirect: '/a=//elsewhere.test/'"},
+    {{"--redirect", "/a?x=1=/b"}, "--redirect: '/a?x=1=/b'"},
+    {{"--redirect", "a=/b"}, "--redirect: 'a=/b'"},
 };
 
 TEST(CommandLineTest, BadOptionsExitWithCodeTwoAndSayWhy) {
@@ -101,7 +106,8 @@ TEST(CommandLineTest, BadOptionsExitWithCodeTwoAndSayWhy) {
 TEST(CommandLineTest, HelpListsTheOptions) {
     Finished run = RunPortal({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--portal-port", "--public-port", "--load-beacon", "--delay-ms"}) {
+    for (const char* option :
+         {"--portal-port", "--public-port", "--load-beacon", "--delay-ms", "--redirect"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
@@ -119,6 +125,37 @@ TEST(CommandLineTest, PortsGivenWithEqualsSignAreUsed) {
     auto response = client.Get("/company/client/res_right.aspx");
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 200);
+}
+
+TEST(CommandLineTest, ARedirectPutsAnotherPageOfTheSameHostInAPagesPlace) {
+    int portalPort = FreePort();
+    int publicPort = FreePort();
+    ChildProcess process({PortalBinary(), "--portal-port", std::to_string(portalPort),
+                          "--public-port", std::to_string(publicPort), "--redirect",
+                          "/company/client/res_main.aspx=/test/auto_download.html?f=small",
+                          "--redirect", "/chuzhong/personal/ph.aspx=/test/target.html?via=r"});
+    ASSERT_TRUE(process.WaitForErrLine("listening on")) << process.Err();
+    struct Case {
+        int port;
+        const char* path;
+        const char* location;  // empty: the page itself
+    };
+    const Case cases[] = {
+        {publicPort, "/company/client/res_main.aspx?c=208", "/test/auto_download.html?f=small"},
+        {portalPort, "/chuzhong/personal/ph.aspx", "/test/target.html?via=r"},
+        {publicPort, "/company/client/res_right.aspx", ""},
+    };
+    for (const Case& c : cases) {
+        httplib::Client client("127.0.0.1", c.port);
+        auto response = client.Get(c.path);
+        ASSERT_TRUE(response) << c.path;
+        if (*c.location) {
+            EXPECT_EQ(response->status, 302) << c.path;
+            EXPECT_EQ(response->get_header_value("Location"), c.location) << c.path;
+        } else {
+            EXPECT_EQ(response->status, 200) << c.path;
+        }
+    }
 }
 
 enum class Taken { kPortal, kPublicIpv4, kPublicIpv6 };
