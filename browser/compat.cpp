@@ -38,6 +38,11 @@ bool SandboxWorks(const char* bubblewrap, std::string& why) {
     return works;
 }
 
+void KeepRecentFilesUnwritten() {
+    auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
+    recent->changed = [](GtkRecentManager*) {};  // the class stays referenced: this process's rule
+}
+
 void KeepFileChooserSettingsInMemory() {
     GtkSettings* screen = gtk_settings_get_default();
     constexpr char kKey[] = "-gtk-file-chooser-settings";

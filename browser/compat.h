@@ -33,6 +33,13 @@ void DisableDmabufRendererIfNeeded(bool needed);
 // `why` says what went wrong.
 bool SandboxWorks(const char* bubblewrap, std::string& why);
 
+// GTK 3's file chooser adds each file chosen in it to the desktop's list of recent files, and
+// GTK writes that list (recently-used.xbel) whenever it changes; with recent files turned off
+// in the settings it writes it empty, wiping what other programs put there (GTK 3.24). The
+// client keeps no recent files: the list's "changed" class handler, which does the writing,
+// does nothing in this process. Can go when the chooser no longer writes the list itself.
+void KeepRecentFilesUnwritten();
+
 // GTK 3's file chooser keeps its preferences (size, sort order, sidebar) in GSettings and writes
 // them each time it closes, which under a desktop session rewrites the user's dconf database. It
 // takes them from the GSettings object it finds on the screen's GtkSettings under a private key

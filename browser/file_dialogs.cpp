@@ -12,22 +12,26 @@ namespace {
 
 int openDialogs = 0;
 
-// Files chosen here are the page's business, not the desktop's: the file chooser would
-// otherwise add each one to the user's list of recent files.
-void KeepNoRecentFiles() {
-    if (GtkSettings* settings = gtk_settings_get_default())
-        g_object_set(settings, "gtk-recent-files-enabled", FALSE, nullptr);
+// Files chosen here are the page's business: they go neither into the desktop's list of recent
+// files nor into its preferences.
+void KeepNothing() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    compat::KeepRecentFilesUnwritten();
     compat::KeepFileChooserSettingsInMemory();
 }
 
 GtkWidget* NewChooser(GtkWindow* parent, const char* title, GtkFileChooserAction action,
                       const char* acceptLabel) {
-    KeepNoRecentFiles();
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title, parent, action, "取消",
+    KeepNothing();
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title, parent, action, "取消(_C)",
                                                     GTK_RESPONSE_CANCEL, acceptLabel,
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
+    gtk_window_set_default_size(GTK_WINDOW(dialog), 720, 480);  // it remembers no size of its own
     return dialog;
 }
 
@@ -49,7 +53,7 @@ GtkFileChooserConfirmation ConfirmOverwrite(GtkFileChooser* chooser, gpointer) {
     gtk_message_dialog_format_secondary_text(
         GTK_MESSAGE_DIALOG(question), "原文件会保留到新文件完整下载为止；下载失败或取消时原文件不变。");
     gtk_window_set_title(GTK_WINDOW(question), "替换文件");
-    gtk_dialog_add_buttons(GTK_DIALOG(question), "取消", GTK_RESPONSE_CANCEL, "替换",
+    gtk_dialog_add_buttons(GTK_DIALOG(question), "取消(_C)", GTK_RESPONSE_CANCEL, "替换(_R)",
                            GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
     int answer;
@@ -99,7 +103,7 @@ void FileDialog::Response(GtkWidget* dialog, int response, FileDialog* self) {
 }
 
 SaveDialog::SaveDialog(GtkWindow* parent, const std::string& proposedName, Done done)
-    : FileDialog(parent, "保存文件", GTK_FILE_CHOOSER_ACTION_SAVE, "保存"), done_(std::move(done)) {
+    : FileDialog(parent, "保存文件", GTK_FILE_CHOOSER_ACTION_SAVE, "保存(_S)"), done_(std::move(done)) {
     auto* chooser = GTK_FILE_CHOOSER(Chooser());
     gtk_file_chooser_set_current_folder(chooser, DownloadFolder().c_str());
     gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
@@ -119,7 +123,7 @@ void SaveDialog::Answered(bool accepted) {
 }
 
 OpenDialog::OpenDialog(GtkWindow* parent, bool multiple, Done done)
-    : FileDialog(parent, "选择要上传的文件", GTK_FILE_CHOOSER_ACTION_OPEN, "打开"),
+    : FileDialog(parent, "选择要上传的文件", GTK_FILE_CHOOSER_ACTION_OPEN, "打开(_O)"),
       done_(std::move(done)) {
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(Chooser()), multiple);
     Show(Chooser());

@@ -219,6 +219,35 @@ TEST_F(DownloadTest, SavesTheWholeFileUnderTheNameTheUserChose) {
     EXPECT_EQ(ReadFile(folder / "论文.odt"), PortalFile(65536));
 }
 
+// What the desktop keeps for other programs is theirs: the list of recent files, the file
+// chooser's preferences, the folders of its bookmarks.
+TEST_F(DownloadTest, TheDesktopsRecentFilesAndSettingsStayAsTheyWere) {
+    const fs::path home = g_get_home_dir();
+    const fs::path recent = home / ".local/share/recently-used.xbel";
+    fs::create_directories(recent.parent_path());
+    const std::string list =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\"\n"
+        "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n"
+        "  <bookmark href=\"file:///srv/other-program.txt\" added=\"2026-12-01T10:00:00Z\" "
+        "modified=\"2026-12-01T10:00:00Z\" visited=\"2026-12-01T10:00:00Z\"/>\n</xbel>\n";
+    WriteFile(recent, list);
+    const bool hadConfig = fs::exists(home / ".config");
+
+    Download(*w, FileAddress(portal, "small"));
+    GtkFileChooser* chooser = WaitForSaveDialog();
+    ASSERT_TRUE(chooser);
+    Save(chooser, folder / "paper.odt");
+    ASSERT_TRUE(WaitForEnd());
+    CloseProgressWindow();
+    RunFor(1000ms);  // the list would be written a moment after it changed
+
+    EXPECT_EQ(ReadFile(recent), list);
+    EXPECT_EQ(NamesIn(recent.parent_path()), std::vector<std::string>{"recently-used.xbel"});
+    EXPECT_FALSE(fs::exists(home / ".config/dconf"));
+    EXPECT_FALSE(fs::exists(home / ".config/gtk-3.0")) << "an empty folder made for bookmarks";
+    EXPECT_EQ(fs::exists(home / ".config"), hadConfig);
+}
+
 TEST_F(DownloadTest, AnExistingFileStaysWholeUnlessANewOneArrivedWhole) {
     const std::string precious = "the only copy of a thesis";
     struct Case {

@@ -59,10 +59,11 @@ void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
         << " taken?";
 }
 
-void ClientTest::StartClient(const std::vector<std::string>& arguments) {
+void ClientTest::StartClient(const std::vector<std::string>& arguments,
+                             const std::vector<std::string>& environment) {
     std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    client_ = std::make_unique<Process>(argv, std::vector<std::string>{}, false);
+    client_ = std::make_unique<Process>(argv, environment, false);
 }
 
 void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {

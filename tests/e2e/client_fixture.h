@@ -25,7 +25,9 @@ protected:
 
     // Starts the portal; its log then holds one line per request: "METHOD PORT PATH?QUERY".
     void StartPortal(const std::vector<std::string>& extraOptions = {});
-    void StartClient(const std::vector<std::string>& arguments = {});
+    // `environment` (NAME=value) is added to the test's own.
+    void StartClient(const std::vector<std::string>& arguments = {},
+                     const std::vector<std::string>& environment = {});
     // Portal and client, up to both first pages loaded and the portal quiet again.
     void StartWithFirstPages(const std::vector<std::string>& portalOptions = {});
     // The client's one top-level window, once the window manager lists it.

@@ -2,6 +2,7 @@
 #include "x_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -198,6 +199,66 @@ void XSession::Key(const char* keysym) {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
     Pause();
+}
+
+void XSession::Chord(const std::vector<const char*>& modifiers, const char* keysym) {
+    for (const char* modifier : modifiers)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(modifier)), True,
+                          CurrentTime);
+    Key(keysym);
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(*modifier)), False,
+                          CurrentTime);
+    XSync(display_, False);
+    Pause();
+}
+
+void XSession::Type(const std::string& text) {
+    KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (char c : text) {
+        // Latin-1 keysyms are the characters themselves.
+        KeySym keysym = static_cast<unsigned char>(c);
+        KeyCode code = XKeysymToKeycode(display_, keysym);
+        if (code == 0)
+            throw std::runtime_error(std::string("no key types '") + c + "'");
+        bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
+        if (shifted)
+            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Pause();
+}
+
+std::string XSession::ClipboardText() {
+    Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0,
+                                           0, 0);
+    Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    Atom property = XInternAtom(display_, "E2E_CLIPBOARD", False);
+    XConvertSelection(display_, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display_);
+    std::string text;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event)) {
+            if (event.xselection.property != None) {
+                unsigned long count;
+                int format;
+                auto bytes = Property(display_, requestor, "E2E_CLIPBOARD", utf8, count, format);
+                text.assign(bytes.begin(), bytes.end());
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(display_, requestor);
+    return text;
 }
 
 namespace {

@@ -56,6 +56,13 @@ public:
     void Click(unsigned button, int x, int y);
     void Drag(unsigned button, int fromX, int fromY, int toX, int toY);
     void Key(const char* keysym);
+    // A key pressed with modifiers held, e.g. Chord({"Control_L"}, "a").
+    void Chord(const std::vector<const char*>& modifiers, const char* keysym);
+    // Types printable ASCII text, with Shift where a character needs it.
+    void Type(const std::string& text);
+    // The text on the clipboard (the CLIPBOARD selection as UTF-8), or nothing when nobody
+    // answers within a second.
+    std::string ClipboardText();
     // Asks the window manager to close, iconify or activate a window, as a taskbar would.
     void RequestClose(Window window);
     void RequestIconify(Window window);

@@ -1,0 +1,204 @@
+// Files on the real client: a download is saved only where the user says, an existing file
+// stays whole until a new one has arrived whole, and the upload form sends the chosen file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "client_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The resource list's download links, in client pixels.
+constexpr int kLinkX = 100;
+constexpr int kSmallY = 548, kHostileY = 592, kBrokenY = 614;
+const std::string kSmall = "GET /chuzhong/personal/download.aspx?f=small";
+const std::string kBroken = "GET /chuzhong/personal/download.aspx?f=broken";
+
+// The bytes of the portal's download files: byte i is (i + i / 256) mod 256.
+std::string PortalFile(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char((i + i / 256) % 256);
+    return bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FilesTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        char scratch[] = "/tmp/tandrel-files-XXXXXX";
+        ASSERT_TRUE(mkdtemp(scratch));
+        home_ = scratch;
+    }
+    void TearDown() override {
+        ClientTest::TearDown();
+        fs::remove_all(home_);
+    }
+
+    // The portal, and the client with a home of its own.
+    void Start(const std::vector<std::string>& portalOptions = {}) {
+        StartPortal(portalOptions);
+        if (HasFatalFailure())
+            return;
+        StartClient({}, {"HOME=" + home_.string()});
+        WaitForMainWindow();
+        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
+        WaitForQuiet(800ms);
+    }
+
+    void OpenResourceList() {
+        ClickAt(180, 68);
+        ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/showlist.aspx?c=208"));
+        WaitForQuiet(800ms);
+    }
+
+    bool Shows(const std::string& title) const {
+        for (const auto& window : ClientWindows())
+            if (window.title == title && window.viewable)
+                return true;
+        return false;
+    }
+    bool WaitForWindow(const std::string& title, bool shown = true) {
+        return WaitUntil([&] { return Shows(title) == shown; }, 10s);
+    }
+
+    // In the save dialog: the whole name replaced by `path`, then Enter.
+    void SaveAs(const fs::path& path) {
+        x_.Chord({"Control_L"}, "a");
+        x_.Type(path.string());
+        x_.Key("Return");
+    }
+
+    fs::path home_;
+};
+
+TEST_F(FilesTest, AnExistingFileStaysWholeWhileAskedAfterCancelAndAfterAFailedReplace) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const fs::path thesis = home_ / "thesis.odt";
+    std::ofstream(thesis) << "the only copy";
+    OpenResourceList();
+
+    ClickAt(kLinkX, kSmallY);
+    ASSERT_TRUE(WaitForWindow("保存文件")) << "no save dialog";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(ReadFile(thesis), "the only copy") << "while the dialog asks";
+    x_.Key("Escape");
+    ASSERT_TRUE(WaitForWindow("保存文件", false));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(ReadFile(thesis), "the only copy") << "after Cancel";
+    EXPECT_EQ(NamesIn(home_), std::vector<std::string>{"thesis.odt"});
+
+    ClickAt(kLinkX, kBrokenY);
+    ASSERT_TRUE(WaitForWindow("保存文件"));
+    SaveAs(thesis);
+    ASSERT_TRUE(WaitForWindow("替换文件")) << "no question before replacing";
+    x_.Chord({"Alt_L"}, "r");
+    ASSERT_TRUE(WaitForWindow("下载")) << "no progress window";
+    ASSERT_TRUE(WaitForRequest(kBroken));
+    // The answer breaks off half-way; the part file goes, the old file stays.
+    EXPECT_TRUE(WaitUntil([&] { return NamesIn(home_) == std::vector<std::string>{"thesis.odt"}; },
+                          10s));
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(ReadFile(thesis), "the only copy") << "after a replace that failed";
+    EXPECT_EQ(NamesIn(home_), std::vector<std::string>{"thesis.odt"});
+    x_.Key("Escape");  // closes the window, which says why it failed
+    EXPECT_TRUE(WaitForWindow("下载", false));
+}
+
+TEST_F(FilesTest, ASaveArrivesWholeUnderTheChosenNameAndAReplaceTakesItsPlace) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenResourceList();
+    const fs::path chosen = home_ / "saved" / "paper.odt";
+    fs::create_directories(chosen.parent_path());
+    const fs::path thesis = home_ / "thesis.odt";
+    std::ofstream(thesis) << "an older copy";
+
+    ClickAt(kLinkX, kSmallY);
+    ASSERT_TRUE(WaitForWindow("保存文件"));
+    SaveAs(chosen);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(chosen) == PortalFile(65536); }, 10s))
+        << ReadFile(chosen).size() << " bytes arrived";
+    EXPECT_EQ(NamesIn(chosen.parent_path()), std::vector<std::string>{"paper.odt"});
+    ASSERT_TRUE(WaitForWindow("下载"));
+    x_.Key("Escape");
+    ASSERT_TRUE(WaitForWindow("下载", false));
+
+    ClickAt(kLinkX, kSmallY);
+    ASSERT_TRUE(WaitForWindow("保存文件"));
+    SaveAs(thesis);
+    ASSERT_TRUE(WaitForWindow("替换文件"));
+    x_.Chord({"Alt_L"}, "r");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(thesis) == PortalFile(65536); }, 10s));
+    EXPECT_EQ(NamesIn(home_), (std::vector<std::string>{"saved", "thesis.odt"}));
+}
+
+TEST_F(FilesTest, AHostileNameIsSavedAsAPlainNameInTheFolderShown) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenResourceList();
+    ClickAt(kLinkX, kHostileY);
+    ASSERT_TRUE(WaitForWindow("保存文件"));
+    x_.Key("Return");  // the proposed name, in the folder the dialog starts in
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(home_ / "bashrc"); }, 10s));
+    EXPECT_EQ(ReadFile(home_ / "bashrc"),
+              "# tandrel-demo-portal: a download the server named ../../.bashrc\n");
+    EXPECT_FALSE(fs::exists(home_ / ".bashrc"));
+    EXPECT_FALSE(fs::exists(home_.parent_path() / ".bashrc"));
+}
+
+TEST_F(FilesTest, ADownloadAPageStartsWithoutAGestureIsRefusedWithoutADialog) {
+    // A start page that sends its pane to a download as soon as it has loaded.
+    ASSERT_NO_FATAL_FAILURE(
+        Start({"--redirect", "/company/client/res_main.aspx=/test/auto_download.html?f=small"}));
+    ASSERT_TRUE(WaitForRequest(kSmall)) << "the page did ask";
+    std::this_thread::sleep_for(2000ms);
+    EXPECT_EQ(ClientWindows().size(), 1u) << "no dialog, no progress window";
+    EXPECT_FALSE(fs::exists(home_ / "thesis.odt"));
+    EXPECT_FALSE(fs::exists(home_ / "Downloads"));
+}
+
+TEST_F(FilesTest, TheUploadFormSendsTheFileChosenInTheOpenDialog) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const fs::path lesson = home_ / "lesson-plan.txt";
+    std::ofstream(lesson) << std::string(1234, 'k');
+    ClickAt(296, 68);  // upload and share
+    ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/upload.aspx"));
+    WaitForQuiet(800ms);
+    ClickAt(146, 320);  // the form's file button
+    ASSERT_TRUE(WaitForWindow("选择要上传的文件")) << "no open dialog";
+    x_.Chord({"Control_L"}, "l");
+    x_.Type(lesson.string());
+    x_.Key("Return");
+    ASSERT_TRUE(WaitForWindow("选择要上传的文件", false));
+    ClickAt(38, 354);  // 上传
+    ASSERT_TRUE(WaitForRequest("POST /chuzhong/personal/upload.aspx"));
+    WaitForQuiet(800ms);
+    // What the portal answered, copied from the page as a user would.
+    ClickAt(400, 500);
+    x_.Chord({"Control_L"}, "a");
+    x_.Chord({"Control_L"}, "c");
+    std::string page = x_.ClipboardText();
+    EXPECT_NE(page.find("上传成功"), std::string::npos) << page;
+    EXPECT_NE(page.find("lesson-plan.txt"), std::string::npos) << page;
+    EXPECT_NE(page.find("1234 字节"), std::string::npos) << page;
+}
+
+}  // namespace
+}  // namespace e2e
