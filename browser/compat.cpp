@@ -43,6 +43,9 @@ void KeepRecentFilesUnwritten() {
     recent->changed = [](GtkRecentManager*) {};  // the class stays referenced: this process's rule
 }
 
+constexpr int kFileChooserWidth = 760;
+constexpr int kFileChooserHeight = 520;
+
 void KeepFileChooserSettingsInMemory() {
     GtkSettings* screen = gtk_settings_get_default();
     constexpr char kKey[] = "-gtk-file-chooser-settings";
@@ -51,6 +54,8 @@ void KeepFileChooserSettingsInMemory() {
     GSettingsBackend* memory = g_memory_settings_backend_new();
     GSettings* settings = g_settings_new_with_backend("org.gtk.Settings.FileChooser", memory);
     g_object_unref(memory);
+    // With no size remembered the chooser fills most of the screen.
+    g_settings_set(settings, "window-size", "(ii)", kFileChooserWidth, kFileChooserHeight);
     g_object_set_data_full(G_OBJECT(screen), kKey, settings, g_object_unref);
 }
 

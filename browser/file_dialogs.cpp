@@ -31,7 +31,6 @@ GtkWidget* NewChooser(GtkWindow* parent, const char* title, GtkFileChooserAction
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
-    gtk_window_set_default_size(GTK_WINDOW(dialog), 720, 480);  // it remembers no size of its own
     return dialog;
 }
 
@@ -126,6 +125,8 @@ OpenDialog::OpenDialog(GtkWindow* parent, bool multiple, Done done)
     : FileDialog(parent, "选择要上传的文件", GTK_FILE_CHOOSER_ACTION_OPEN, "打开(_O)"),
       done_(std::move(done)) {
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(Chooser()), multiple);
+    // Not the recent files, which the client keeps none of.
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(Chooser()), g_get_home_dir());
     Show(Chooser());
 }
 

@@ -57,7 +57,7 @@ private:
     Done done_;
 };
 
-// GTK's open dialog, modal to `parent`, for files to upload. `done` gets the chosen paths,
+// GTK's open dialog, modal to `parent`, in HOME, for files to upload. `done` gets the chosen paths,
 // none when the user cancelled.
 class OpenDialog : public FileDialog {
 public:

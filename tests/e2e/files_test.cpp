@@ -80,7 +80,8 @@ protected:
         return WaitUntil([&] { return Shows(title) == shown; }, 10s);
     }
 
-    // In the save dialog: the whole name replaced by `path`, then Enter.
+    // In the save dialog: the whole name replaced by `path` (of a file that is not there yet,
+    // so that no completion pops up), then Enter.
     void SaveAs(const fs::path& path) {
         x_.Chord({"Control_L"}, "a");
         x_.Type(path.string());
@@ -108,7 +109,7 @@ TEST_F(FilesTest, AnExistingFileStaysWholeWhileAskedAfterCancelAndAfterAFailedRe
 
     ClickAt(kLinkX, kBrokenY);
     ASSERT_TRUE(WaitForWindow("保存文件"));
-    SaveAs(thesis);
+    x_.Key("Return");  // the name it proposes, in the folder it starts in: the existing file
     ASSERT_TRUE(WaitForWindow("替换文件")) << "no question before replacing";
     x_.Chord({"Alt_L"}, "r");
     ASSERT_TRUE(WaitForWindow("下载")) << "no progress window";
@@ -143,7 +144,7 @@ TEST_F(FilesTest, ASaveArrivesWholeUnderTheChosenNameAndAReplaceTakesItsPlace) {
 
     ClickAt(kLinkX, kSmallY);
     ASSERT_TRUE(WaitForWindow("保存文件"));
-    SaveAs(thesis);
+    x_.Key("Return");  // thesis.odt in HOME, which is there
     ASSERT_TRUE(WaitForWindow("替换文件"));
     x_.Chord({"Alt_L"}, "r");
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(thesis) == PortalFile(65536); }, 10s));
@@ -183,8 +184,8 @@ TEST_F(FilesTest, TheUploadFormSendsTheFileChosenInTheOpenDialog) {
     WaitForQuiet(800ms);
     ClickAt(146, 320);  // the form's file button
     ASSERT_TRUE(WaitForWindow("选择要上传的文件")) << "no open dialog";
-    x_.Chord({"Control_L"}, "l");
-    x_.Type(lesson.string());
+    // It opens in HOME, where the one file is the first row.
+    x_.Key("Down");
     x_.Key("Return");
     ASSERT_TRUE(WaitForWindow("选择要上传的文件", false));
     ClickAt(38, 354);  // 上传
