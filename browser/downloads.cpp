@@ -9,7 +9,6 @@
 #include <limits>
 #include <list>
 #include <memory>
-#include <set>
 
 #include <webkit2/webkit2.h>
 
@@ -26,30 +25,6 @@ namespace {
 std::string& OwnSite() {
     static std::string site;
     return site;
-}
-
-// The temporary files of downloads under way. Whatever is left when the program ends (it was
-// closed in the middle of a download) is removed then.
-class PartFiles {
-public:
-    ~PartFiles() {
-        for (const std::string& path : paths_)
-            ::unlink(path.c_str());
-    }
-    void Add(const std::string& path) { paths_.insert(path); }
-    void Keep(const std::string& path) { paths_.erase(path); }  // it became the user's file
-    void Remove(const std::string& path) {
-        ::unlink(path.c_str());
-        paths_.erase(path);
-    }
-
-private:
-    std::set<std::string> paths_;
-};
-
-PartFiles& Parts() {
-    static PartFiles parts;
-    return parts;
 }
 
 std::string Basename(const std::string& path) {
@@ -186,7 +161,6 @@ void Download::Chosen(const std::string& path) {
     }
     ::close(fd);
     part_ = part;
-    Parts().Add(part_);
     webkit_download_set_allow_overwrite(download_, TRUE);  // the part file is ours to fill
     webkit_download_set_destination(download_, part_.c_str());
 }
@@ -210,8 +184,7 @@ void Download::Finished(WebKitDownload* download, Download* self) {
         if (!whyIncomplete.empty())
             self->Ended(whyIncomplete);
         else if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
-                    Parts().Keep(self->part_);
-            self->part_.clear();
+                    self->part_.clear();
             if (self->window_)
                 self->window_->Saved(self->target_);
         } else {
@@ -226,7 +199,7 @@ void Download::Finished(WebKitDownload* download, Download* self) {
 // The transfer is over without a file: only our own part file goes.
 void Download::Ended(const std::string& why) {
     if (!part_.empty()) {
-        Parts().Remove(part_);
+        ::unlink(part_.c_str());  // the engine removes the file it was filling itself
         part_.clear();
     }
     if (window_)

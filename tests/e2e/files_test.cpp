@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // The resource list's download links, in client pixels.
 constexpr int kLinkX = 100;
-constexpr int kSmallY = 548, kHostileY = 592, kBrokenY = 614;
+constexpr int kSmallY = 548, kLargeY = 570, kHostileY = 592, kBrokenY = 614;
 const std::string kSmall = "GET /chuzhong/personal/download.aspx?f=small";
 const std::string kBroken = "GET /chuzhong/personal/download.aspx?f=broken";
 
@@ -149,6 +149,28 @@ TEST_F(FilesTest, ASaveArrivesWholeUnderTheChosenNameAndAReplaceTakesItsPlace) {
     x_.Chord({"Alt_L"}, "r");
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(thesis) == PortalFile(65536); }, 10s));
     EXPECT_EQ(NamesIn(home_), (std::vector<std::string>{"saved", "thesis.odt"}));
+}
+
+TEST_F(FilesTest, ClosingTheClientInTheMiddleOfADownloadLeavesNothingBehind) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    OpenResourceList();
+    ClickAt(kLinkX, kLargeY);  // 50 MB over some ten seconds
+    ASSERT_TRUE(WaitForWindow("保存文件"));
+    x_.Key("Return");
+    ASSERT_TRUE(WaitForWindow("下载"));
+    auto parts = [&] {
+        int count = 0;
+        for (const std::string& name : NamesIn(home_))
+            count += name.starts_with(".tandrel-");
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return parts() > 0; }, 10s)) << "no part file while it runs";
+    x_.RequestClose(window_.id);
+    auto exitCode = client_->Wait(15s);
+    ASSERT_TRUE(exitCode.has_value()) << "the client did not end";
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_EQ(parts(), 0);
+    EXPECT_FALSE(fs::exists(home_ / "光的反射与折射 实验视频.mp4"));
 }
 
 TEST_F(FilesTest, AHostileNameIsSavedAsAPlainNameInTheFolderShown) {
