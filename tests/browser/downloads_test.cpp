@@ -8,41 +8,24 @@
 #include <iterator>
 
 #include "browser/downloads.h"
+#include "tests/support/file_checks.h"
 #include "tests/browser/pane_fixture.h"
 
 namespace browser_test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::NamesIn;
+using test_support::PortalFile;
+using test_support::ReadFile;
 using ::testing::HasSubstr;
-
-// The bytes the portal's download files hold: byte i is (i + i / 256) mod 256.
-std::string PortalFile(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = char((i + i / 256) % 256);
-    return bytes;
-}
 
 std::string FileAddress(const Portal& portal, const std::string& name) {
     return portal.Url("/chuzhong/personal/download.aspx?f=" + name);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The shown top-level windows of a GTK type.
@@ -55,6 +38,13 @@ std::vector<GtkWindow*> Shown(GType type) {
             found.push_back(GTK_WINDOW(window->data));
     g_list_free(windows);
     return found;
+}
+
+std::string ProposedName(GtkFileChooser* chooser) {
+    gchar* name = gtk_file_chooser_get_current_name(chooser);
+    std::string proposed = name ? name : "";
+    g_free(name);
+    return proposed;
 }
 
 GtkFileChooser* FileChooser() {
@@ -204,9 +194,7 @@ TEST_F(DownloadTest, SavesTheWholeFileUnderTheNameTheUserChose) {
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)), "保存文件");
     EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(chooser)));
     EXPECT_EQ(GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(chooser))), form->Widget());
-    gchar* proposed = gtk_file_chooser_get_current_name(chooser);
-    EXPECT_STREQ(proposed, "thesis.odt");
-    g_free(proposed);
+    EXPECT_EQ(ProposedName(chooser), "thesis.odt");
     RunFor(200ms);  // the chooser reads its folder after it is shown
     gchar* start = gtk_file_chooser_get_current_folder(chooser);
     EXPECT_STREQ(start, g_get_home_dir());
@@ -304,9 +292,7 @@ TEST_F(DownloadTest, AHostileNameIsProposedAsAPlainOne) {
     Download(*w, FileAddress(portal, "hostile"));
     GtkFileChooser* chooser = WaitForSaveDialog();
     ASSERT_TRUE(chooser);
-    gchar* proposed = gtk_file_chooser_get_current_name(chooser);
-    EXPECT_STREQ(proposed, "bashrc");
-    g_free(proposed);
+    EXPECT_EQ(ProposedName(chooser), "bashrc");
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     RunFor(300ms);
     EXPECT_EQ(NamesIn(g_get_home_dir()), home);
@@ -358,18 +344,14 @@ TEST_F(DownloadTest, OneDialogAtATime) {
     Download(*other, FileAddress(portal, "hostile"));
     RunFor(1500ms);
     EXPECT_EQ(Shown(GTK_TYPE_FILE_CHOOSER_DIALOG).size(), 1u);
-    gchar* proposed = gtk_file_chooser_get_current_name(FileChooser());
-    EXPECT_STREQ(proposed, "thesis.odt");
-    g_free(proposed);
+    EXPECT_EQ(ProposedName(FileChooser()), "thesis.odt");
 }
 
 TEST_F(DownloadTest, CancellingWhileItRunsLeavesNothing) {
     Download(*w, FileAddress(portal, "large&ms_per_chunk=200"));
     GtkFileChooser* chooser = WaitForSaveDialog();
     ASSERT_TRUE(chooser);
-    gchar* proposed = gtk_file_chooser_get_current_name(chooser);
-    EXPECT_STREQ(proposed, "光的反射与折射 实验视频.mp4");
-    g_free(proposed);
+    EXPECT_EQ(ProposedName(chooser), "光的反射与折射 实验视频.mp4");
     Save(chooser, folder / "video.mp4");
     ASSERT_TRUE(RunUntil([] { return ProgressWindowText().find("%）") != std::string::npos; }))
         << ProgressWindowText();

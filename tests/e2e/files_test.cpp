@@ -7,38 +7,21 @@
 #include <iterator>
 
 #include "client_fixture.h"
+#include "tests/support/file_checks.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::NamesIn;
+using test_support::PortalFile;
+using test_support::ReadFile;
 
 // The resource list's download links, in client pixels.
 constexpr int kLinkX = 100;
 constexpr int kSmallY = 548, kLargeY = 570, kHostileY = 592, kBrokenY = 614;
 const std::string kSmall = "GET /chuzhong/personal/download.aspx?f=small";
 const std::string kBroken = "GET /chuzhong/personal/download.aspx?f=broken";
-
-// The bytes of the portal's download files: byte i is (i + i / 256) mod 256.
-std::string PortalFile(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = char((i + i / 256) % 256);
-    return bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class FilesTest : public ClientTest {
 protected:
