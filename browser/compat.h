@@ -33,6 +33,11 @@ void DisableDmabufRendererIfNeeded(bool needed);
 // `why` says what went wrong.
 bool SandboxWorks(const char* bubblewrap, std::string& why);
 
+// WebKitGTK writes a download into the destination's name plus this suffix and renames it to
+// the destination when it is complete (2.50). It removes the file on a failure it reports, but
+// not always when its network process ends together with the program.
+inline constexpr const char* kEnginePartSuffix = ".wkdownload";
+
 // GTK 3's file chooser adds each file chosen in it to the desktop's list of recent files, and
 // GTK writes that list (recently-used.xbel) whenever it changes; with recent files turned off
 // in the settings it writes it empty, wiping what other programs put there (GTK 3.24). The

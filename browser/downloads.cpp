@@ -9,9 +9,11 @@
 #include <limits>
 #include <list>
 #include <memory>
+#include <set>
 
 #include <webkit2/webkit2.h>
 
+#include "browser/compat.h"
 #include "browser/download_policy.h"
 #include "browser/download_window.h"
 #include "browser/file_dialogs.h"
@@ -25,6 +27,37 @@ namespace {
 std::string& OwnSite() {
     static std::string site;
     return site;
+}
+
+// The temporary files of downloads under way. Whatever is left when the program ends (it was
+// closed in the middle of a download) is removed then.
+class PartFiles {
+public:
+    ~PartFiles() {
+        for (const std::string& path : paths_)
+            Unlink(path);
+    }
+    void Add(const std::string& path) { paths_.insert(path); }
+    void Keep(const std::string& path) { paths_.erase(path); }  // it became the user's file
+    void Remove(const std::string& path) {
+        Unlink(path);
+        paths_.erase(path);
+    }
+
+private:
+    // With our placeholder goes the file the engine fills beside it, which a network process
+    // ended together with the program leaves behind.
+    static void Unlink(const std::string& path) {
+        ::unlink(path.c_str());
+        ::unlink((path + compat::kEnginePartSuffix).c_str());
+    }
+
+    std::set<std::string> paths_;
+};
+
+PartFiles& Parts() {
+    static PartFiles parts;
+    return parts;
 }
 
 std::string Basename(const std::string& path) {
@@ -161,6 +194,7 @@ void Download::Chosen(const std::string& path) {
     }
     ::close(fd);
     part_ = part;
+    Parts().Add(part_);
     webkit_download_set_allow_overwrite(download_, TRUE);  // the part file is ours to fill
     webkit_download_set_destination(download_, part_.c_str());
 }
@@ -184,7 +218,8 @@ void Download::Finished(WebKitDownload* download, Download* self) {
         if (!whyIncomplete.empty())
             self->Ended(whyIncomplete);
         else if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
-                    self->part_.clear();
+                    Parts().Keep(self->part_);
+            self->part_.clear();
             if (self->window_)
                 self->window_->Saved(self->target_);
         } else {
@@ -199,7 +234,7 @@ void Download::Finished(WebKitDownload* download, Download* self) {
 // The transfer is over without a file: only our own part file goes.
 void Download::Ended(const std::string& why) {
     if (!part_.empty()) {
-        ::unlink(part_.c_str());  // the engine removes the file it was filling itself
+        Parts().Remove(part_);
         part_.clear();
     }
     if (window_)

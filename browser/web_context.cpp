@@ -12,6 +12,9 @@ namespace browser {
 
 namespace {
 
+WebKitWebContext* sharedContext = nullptr;
+WebKitSettings* sharedSettings = nullptr;
+
 WebKitWebContext* MakeContext() {
     compat::DisableDmabufRendererIfNeeded(!compat::kDmabufRenderer ||
                                           compat::NvidiaDriverUnderX11());
@@ -49,13 +52,20 @@ void Forget(gpointer, GObject* view) {
 }  // namespace
 
 WebKitWebContext* SharedWebContext() {
-    static WebKitWebContext* context = MakeContext();
-    return context;
+    if (!sharedContext)
+        sharedContext = MakeContext();
+    return sharedContext;
 }
 
 WebKitSettings* SharedSettings() {
-    static WebKitSettings* settings = MakeSettings();
-    return settings;
+    if (!sharedSettings)
+        sharedSettings = MakeSettings();
+    return sharedSettings;
+}
+
+void ReleaseSharedWebContext() {
+    g_clear_object(&sharedSettings);
+    g_clear_object(&sharedContext);
 }
 
 WebKitWebView* NewWebView() {

@@ -9,6 +9,9 @@ namespace browser {
 // first use, together with the sandbox decision and the driver quirks.
 WebKitWebContext* SharedWebContext();
 WebKitSettings* SharedSettings();
+// Drops them once every view is gone: the engine then ends its network process, as it ends a
+// web process with its last view.
+void ReleaseSharedWebContext();
 
 // A new top-level view in the shared context with the shared settings. The views made here
 // share one web process: each is related to the oldest of them still alive, so a second pane

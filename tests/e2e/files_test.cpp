@@ -1,6 +1,10 @@
 // Files on the real client: a download is saved only where the user says, an existing file
 // stays whole until a new one has arrived whole, and the upload form sends the chosen file.
+#include <signal.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,27 @@ constexpr int kLinkX = 100;
 constexpr int kSmallY = 548, kLargeY = 570, kHostileY = 592, kBrokenY = 614;
 const std::string kSmall = "GET /chuzhong/personal/download.aspx?f=small";
 const std::string kBroken = "GET /chuzhong/personal/download.aspx?f=broken";
+
+// The children of `parent` that run the program `name`.
+std::vector<pid_t> ChildrenRunning(pid_t parent, const std::string& name) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        std::string stat = ReadFile(entry.path() / "stat");
+        auto end = stat.rfind(')');
+        if (error || exe.filename() != name || end == std::string::npos)
+            continue;
+        pid_t ppid = 0;
+        std::sscanf(stat.c_str() + end + 1, " %*c %d", &ppid);
+        if (ppid == parent)
+            children.push_back(pid_t(std::stoi(pid)));
+    }
+    return children;
+}
 
 class FilesTest : public ClientTest {
 protected:
@@ -148,11 +173,19 @@ TEST_F(FilesTest, ClosingTheClientInTheMiddleOfADownloadLeavesNothingBehind) {
         return count;
     };
     ASSERT_TRUE(WaitUntil([&] { return parts() > 0; }, 10s)) << "no part file while it runs";
+    // The engine's network process gets no chance to tidy up after itself: it is held still
+    // from here on, as a busy machine may hold it until the program has ended.
+    auto network = ChildrenRunning(client_->Pid(), "WebKitNetworkProcess");
+    ASSERT_FALSE(network.empty());
+    for (pid_t pid : network)
+        kill(pid, SIGSTOP);
     x_.RequestClose(window_.id);
     auto exitCode = client_->Wait(15s);
+    for (pid_t pid : network)
+        kill(pid, SIGKILL);
     ASSERT_TRUE(exitCode.has_value()) << "the client did not end";
     EXPECT_EQ(*exitCode, 0);
-    EXPECT_EQ(parts(), 0);
+    EXPECT_EQ(parts(), 0) << "the part files of the download that was under way";
     EXPECT_FALSE(fs::exists(home_ / "光的反射与折射 实验视频.mp4"));
 }
 
