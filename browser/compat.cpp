@@ -63,7 +63,7 @@ ChooserFolders::ChooserFolders() {
     std::string config = g_get_user_config_dir();
     for (std::string folder : {std::string(g_get_user_data_dir()), config + "/gtk-3.0"}) {
         std::vector<std::string> chain;  // the missing folder and its missing parents
-        while (!folder.empty() && folder != "/" && !g_file_test(folder.c_str(), G_FILE_TEST_EXISTS)) {
+        while (folder.size() > 1 && !g_file_test(folder.c_str(), G_FILE_TEST_EXISTS)) {
             chain.push_back(folder);
             gchar* parent = g_path_get_dirname(folder.c_str());
             folder = parent;

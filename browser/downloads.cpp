@@ -91,11 +91,13 @@ std::string Incomplete(WebKitDownload* download) {
         return {};
     guint64 announced = webkit_uri_response_get_content_length(response);
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
-    const char* encoding = headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    const char* encoding =
+        headers ? soup_message_headers_get_one(headers, "Content-Encoding") : nullptr;
+    // A compressed answer's length says nothing of the file's.
     bool identity = !encoding || g_ascii_strcasecmp(encoding, "identity") == 0;
     guint64 received = webkit_download_get_received_data_length(download);
     if (announced == 0 || !identity || received == announced)
-        return {};  // a compressed answer's length says nothing of the file's
+        return {};
     return "下载失败：连接提前断开，文件没有下载完整（收到 " + std::to_string(received) +
            " 字节，应为 " + std::to_string(announced) + " 字节）。";
 }

@@ -102,7 +102,8 @@ void FileDialog::Response(GtkWidget* dialog, int response, FileDialog* self) {
 }
 
 SaveDialog::SaveDialog(GtkWindow* parent, const std::string& proposedName, Done done)
-    : FileDialog(parent, "保存文件", GTK_FILE_CHOOSER_ACTION_SAVE, "保存(_S)"), done_(std::move(done)) {
+    : FileDialog(parent, "保存文件", GTK_FILE_CHOOSER_ACTION_SAVE, "保存(_S)"),
+      done_(std::move(done)) {
     auto* chooser = GTK_FILE_CHOOSER(Chooser());
     gtk_file_chooser_set_current_folder(chooser, DownloadFolder().c_str());
     gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
@@ -113,7 +114,8 @@ SaveDialog::SaveDialog(GtkWindow* parent, const std::string& proposedName, Done 
 
 void SaveDialog::Answered(bool accepted) {
     std::string path;
-    if (gchar* chosen = accepted ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(Chooser())) : nullptr) {
+    gchar* chosen = accepted ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(Chooser())) : nullptr;
+    if (chosen) {
         path = chosen;
         g_free(chosen);
     }

@@ -46,11 +46,12 @@ std::string PlainFileName(std::string_view suggested) {
     if (name.size() <= kMaxFileNameBytes)
         return name;
     // Too long: keep a short extension and shorten the stem.
-    std::size_t dot = name.rfind('.');
+    std::string_view whole = name;
+    std::size_t dot = whole.rfind('.');
     std::string_view extension;
-    if (dot != std::string::npos && name.size() - dot <= 16)
-        extension = std::string_view(name).substr(dot);
-    std::string_view stem = Utf8Prefix(std::string_view(name).substr(0, name.size() - extension.size()),
+    if (dot != std::string_view::npos && whole.size() - dot <= 16)
+        extension = whole.substr(dot);
+    std::string_view stem = Utf8Prefix(whole.substr(0, whole.size() - extension.size()),
                                        kMaxFileNameBytes - extension.size());
     return std::string(stem) + std::string(extension);
 }
