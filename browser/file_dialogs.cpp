@@ -12,20 +12,8 @@ namespace {
 
 int openDialogs = 0;
 
-// Files chosen here are the page's business: they go neither into the desktop's list of recent
-// files nor into its preferences.
-void KeepNothing() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    compat::KeepRecentFilesUnwritten();
-    compat::KeepFileChooserSettingsInMemory();
-}
-
 GtkWidget* NewChooser(GtkWindow* parent, const char* title, GtkFileChooserAction action,
                       const char* acceptLabel) {
-    KeepNothing();
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title, parent, action, "取消(_C)",
                                                     GTK_RESPONSE_CANCEL, acceptLabel,
                                                     GTK_RESPONSE_ACCEPT, nullptr);

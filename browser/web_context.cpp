@@ -26,6 +26,10 @@ WebKitWebContext* MakeContext() {
         std::fprintf(stderr, "tandrel: web content runs without a sandbox: %s\n", why.c_str());
     webkit_web_context_set_spell_checking_enabled(context, FALSE);
     HandleDownloads(context);  // never the engine's own saving into the user's folders
+    // Files a page has chosen are its business: any file chooser of this process, ours or the
+    // engine's, leaves the desktop's recent files and preferences as they were.
+    compat::KeepRecentFilesUnwritten();
+    compat::KeepFileChooserSettingsInMemory();
     // No favicon database: none is made unless a directory is given.
     return context;
 }
