@@ -1,7 +1,10 @@
 // tandrel-client: start-up and end of the program.
 #include <cstdio>
+#include <string>
 
+#include "app/private_folder.h"
 #include "app/process_state.h"
+#include "browser/web_context.h"
 #include "main_window/form1.h"
 #include "secondary_window/form2.h"
 #include "skin_pictures.h"
@@ -22,6 +25,11 @@ int RunClient(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string why;
+    if (!app::MakePrivateFolder(why)) {  // before GTK and the engine read the environment
+        std::fprintf(stderr, "tandrel-client: %s\n", why.c_str());
+        return 1;
+    }
     int exitCode;
     try {
         exitCode = RunClient(argc, argv);
@@ -29,6 +37,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tandrel-client: %s\n", error.what());
         exitCode = 1;
     }
+    browser::ReleaseSharedWebContext();
+    app::RemovePrivateFolder();  // once the engine's processes have ended
     CurrentSectionTitle.clear();
     CurrentSectionTitle.shrink_to_fit();
     return exitCode;

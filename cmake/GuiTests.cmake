@@ -4,8 +4,10 @@
 # share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
 function(add_gui_tests target)
   cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
+  # No session bus: a test neither talks to the desktop's nor has GLib start one through
+  # dbus-launch, which would outlive it and write its address under HOME.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
-      TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR})
+      TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR} DBUS_SESSION_BUS_ADDRESS=disabled:)
   if(ARG_WINDOW_MANAGER)
     list(APPEND environment TANDREL_TEST_WM=openbox)
   endif()

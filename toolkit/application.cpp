@@ -2,9 +2,11 @@
 #include "application.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string_view>
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include "application_events.h"
@@ -22,6 +24,7 @@ TApplication* Application = nullptr;
 struct TApplication::Loop {
     detail::MessageTranslator translator;
     bool lastPressHandled = false;
+    std::vector<guint> quitSignals;
     const TMsg* dispatching = nullptr;
     GdkWindow* modal = nullptr;  // the message box that is up
     std::vector<TForm*> forms;
@@ -159,6 +162,22 @@ void PassOn(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
 }
 
+// A quit request from outside (kill, Ctrl+C, a closed terminal) ends the loop as closing the
+// main form would, so that the program's normal end runs.
+gboolean QuitOnSignal(gpointer) {
+    if (!Application)
+        return G_SOURCE_CONTINUE;
+    Application->Terminate();
+    // A modal box runs a loop of its own: answering it lets the outer loop see the end.
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item; item = item->next) {
+        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_DELETE_EVENT);
+    }
+    g_list_free(toplevels);
+    return G_SOURCE_CONTINUE;
+}
+
 bool IsInput(const GdkEvent& event) {
     switch (event.type) {
     case GDK_MOTION_NOTIFY:
@@ -186,8 +205,12 @@ TApplication::TApplication(int& argc, char**& argv)
     : TComponent(nullptr), loop_(std::make_unique<Loop>()) {
     if (Application)
         throw Error("There is already an application object");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        loop_->quitSignals.push_back(g_unix_signal_add(signal, QuitOnSignal, nullptr));
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv)) {
+        for (guint source : loop_->quitSignals)
+            g_source_remove(source);
         const char* display = g_getenv("DISPLAY");
         throw Error(std::string("Cannot open the display ") +
                     (display ? display : "(DISPLAY is not set)"));
@@ -214,6 +237,8 @@ TApplication::TApplication(int& argc, char**& argv)
 }
 
 TApplication::~TApplication() {
+    for (guint source : loop_->quitSignals)
+        g_source_remove(source);
     DestroyComponents();
     gdk_event_handler_set(PassOn, nullptr, nullptr);
     if (loop_->icon)
