@@ -491,10 +491,13 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
     std::vector<fs::path> made;
     for (const auto& entry : fs::directory_iterator(Tmp()))
         made.push_back(entry.path());
-    ASSERT_EQ(made.size(), 1u) << "in TMPDIR:" << Listing(Contents(Tmp()));
-    const fs::path privateFolder = made[0];
-    EXPECT_TRUE(fs::is_directory(privateFolder));
-    EXPECT_EQ(fs::status(privateFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(made.size(), 1u) << "in TMPDIR:" << Listing(Contents(Tmp()));
+    Paths privateFolder;  // the one, or none: the session goes on to show what is left
+    if (made.size() == 1) {
+        privateFolder.insert(made[0]);
+        EXPECT_TRUE(fs::is_directory(made[0]));
+        EXPECT_EQ(fs::status(made[0]).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
     if (bus_) {
         EXPECT_TRUE(bus_->ClientPids().contains(client_->Pid())) << "the client is not on the bus";
     }
@@ -535,9 +538,10 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
     for (const auto& path : Under(created, Tmp()))
         if (fs::path(path).parent_path() == Tmp())
             madeInTmp.insert(path);
-    EXPECT_EQ(madeInTmp, Paths{privateFolder.string()})
+    EXPECT_EQ(madeInTmp, privateFolder)
         << "created in TMPDIR during the run:" << Listing(Under(created, Tmp()));
-    EXPECT_FALSE(fs::exists(privateFolder)) << privateFolder.string();
+    for (const auto& folder : privateFolder)
+        EXPECT_FALSE(fs::exists(folder)) << folder;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, NoTraceTest, ::testing::ValuesIn(kCases),
