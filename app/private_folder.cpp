@@ -16,8 +16,10 @@ namespace app {
 
 namespace {
 
-// How long the end waits for the engine's processes before it removes the folder all the same.
-constexpr gint64 kHelpersEndTimeout = 5 * G_TIME_SPAN_SECOND;
+// How long the end waits for the engine's processes: they take about a tenth of a second once
+// its views and context are gone. One that an object of the engine still alive holds ends with
+// this process instead.
+constexpr gint64 kHelpersGrace = G_TIME_SPAN_SECOND;
 
 struct Folders {
     std::string own;          // the private folder; empty when there is none (any more)
@@ -54,6 +56,16 @@ bool HelpersRunning() {
     return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
+// Waits at most `timeout` for them to end. The loop lets the engine close its connections.
+void WaitForHelpers(gint64 timeout) {
+    const gint64 deadline = g_get_monotonic_time() + timeout;
+    while (HelpersRunning() && g_get_monotonic_time() < deadline) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        g_usleep(10 * 1000);
+    }
+}
+
 // The engine's sandbox records each web process in the runtime folder for the desktop portal,
 // as webkit-PID-N, and never removes the record.
 void RemoveEngineRecords(const std::string& runtime) {
@@ -73,11 +85,10 @@ void RemoveEngineRecords(const std::string& runtime) {
         rmdir((runtime + "/webkitgtk").c_str());
 }
 
+// Once more at exit, for what a process of the engine still running by then has put there.
 void RemoveNow() {
-    if (folders.own.empty())
-        return;
-    RemoveTree(folders.own);
-    folders.own.clear();
+    if (!folders.own.empty())
+        RemoveTree(folders.own);
     if (!folders.userRuntime.empty())
         RemoveEngineRecords(folders.userRuntime);
 }
@@ -145,13 +156,8 @@ void RemovePrivateFolder() {
     if (folders.own.empty())
         return;
     // The engine's processes end once its views and context are gone; until then they may
-    // still write into the folder. The loop lets the engine close its connections.
-    const gint64 deadline = g_get_monotonic_time() + kHelpersEndTimeout;
-    while (HelpersRunning() && g_get_monotonic_time() < deadline) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        g_usleep(10 * 1000);
-    }
+    // still write into the folder.
+    WaitForHelpers(kHelpersGrace);
     RemoveNow();
 }
 

@@ -1,6 +1,7 @@
 // The real client leaves no trace: a session with a fresh home, with and without a runtime folder
 // and a session bus, ended by closing or by a signal, leaves nothing under HOME, TMPDIR or
-// XDG_RUNTIME_DIR, and the private folder it keeps meanwhile is gone at the end.
+// XDG_RUNTIME_DIR but the file the user saved, and the private folder it keeps meanwhile is gone
+// at the end.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -309,6 +310,7 @@ enum class Run {
     WholeSession,  // every section, register, log in and out, pop-ups, the notice, the side panel
     NoticeUp,      // the first pages, then the right-click notice, still up at the end
     CameraPage,    // first pages that ask for the camera, from the test's own server
+    Download,      // a file saved where the save dialog proposes, then its window closed
 };
 enum class End { CloseBox, Sigterm, Sigint };
 
@@ -333,6 +335,7 @@ const Case kCases[] = {
     {"SigintWithRuntimeFolderAndBus", true, true, Run::FirstPages, End::Sigint},
     {"SigtermWhileTheNoticeIsUp", true, false, Run::NoticeUp, End::Sigterm},
     {"CameraPageWithoutRuntimeFolderOrBus", false, false, Run::CameraPage, End::CloseBox},
+    {"DownloadWithRuntimeFolderWithoutBus", true, false, Run::Download, End::CloseBox},
 };
 
 class NoTraceTest : public ClientTest, public ::testing::WithParamInterface<Case> {
@@ -413,6 +416,12 @@ protected:
                 dialogs.push_back(window);
         return dialogs;
     }
+    bool Shows(const std::string& title) const {
+        auto windows = ClientWindows();
+        return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& window) {
+            return window.title == title && window.viewable;
+        });
+    }
     void ShowTheNotice(int x, int y) {
         ClickAt(x, y, 3);
         ASSERT_TRUE(WaitUntil([&] { return Dialogs().size() == 1; }, 5s)) << "no notice";
@@ -453,6 +462,22 @@ protected:
         std::this_thread::sleep_for(800ms);
         ClickFor(867, 66, "GET " + portal + "loginout.aspx");  // log out
         ASSERT_TRUE(WaitForRequest("GET /company/client/res_main.aspx"));
+    }
+
+    // The small file of the resource list, saved under the name and in the folder (HOME) the save
+    // dialog proposes; then its window is closed, as a download still showing keeps the engine's
+    // processes to the very end.
+    void SaveADownload(const fs::path& saved) {
+        ClickFor(180, 68, "GET /chuzhong/personal/showlist.aspx?c=208");
+        ClickAt(100, 548);
+        ASSERT_TRUE(WaitUntil([&] { return Shows("保存文件"); }, 10s)) << "no save dialog";
+        x_.Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return Shows("下载"); }, 10s)) << "no download window";
+        std::error_code error;
+        ASSERT_TRUE(WaitUntil([&] { return fs::file_size(saved, error) == 65536; }, 10s))
+            << saved.string() << " did not arrive";
+        x_.Key("Escape");
+        ASSERT_TRUE(WaitUntil([&] { return !Shows("下载"); }, 10s)) << "the download window stayed";
     }
 
     fs::path base_;
@@ -508,6 +533,11 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
     if (c.run == Run::NoticeUp) {
         ASSERT_NO_FATAL_FAILURE(ShowTheNotice(360, 400));
     }
+    Paths saved;  // what the user chose to save
+    if (c.run == Run::Download) {
+        saved.insert(Home() / "thesis.odt");
+        ASSERT_NO_FATAL_FAILURE(SaveADownload(*saved.begin()));
+    }
     switch (c.end) {
     case End::CloseBox:
         ClickAt(912, 11);
@@ -526,14 +556,18 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
     for (const auto& root : roots) {
         Paths left;
         for (const auto& path : Contents(root))
-            if (!before[root].contains(path))
+            if (!before[root].contains(path) && !saved.contains(path))
                 left.insert(path);
         EXPECT_TRUE(left.empty()) << "left in " << root.string() << ":" << Listing(left)
                                   << "\ncreated there during the run:"
                                   << Listing(Under(created, root));
     }
-    EXPECT_TRUE(Under(created, Home()).empty())
-        << "created in HOME during the run:" << Listing(Under(created, Home()));
+    for (const auto& path : saved)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    if (saved.empty()) {  // saving makes part files beside the file until it has arrived
+        EXPECT_TRUE(Under(created, Home()).empty())
+            << "created in HOME during the run:" << Listing(Under(created, Home()));
+    }
     Paths madeInTmp;
     for (const auto& path : Under(created, Tmp()))
         if (fs::path(path).parent_path() == Tmp())
