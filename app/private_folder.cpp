@@ -22,7 +22,7 @@ namespace {
 constexpr gint64 kHelpersGrace = G_TIME_SPAN_SECOND;
 
 struct Folders {
-    std::string own;          // the private folder; empty when there is none (any more)
+    std::string own;          // the private folder; empty when none was made
     std::string userRuntime;  // the user's XDG_RUNTIME_DIR, when it was set
     bool madeFlatpakFolder = false;  // whether the engine's folders there are ours to remove
     bool madeWebkitFolder = false;
@@ -85,7 +85,8 @@ void RemoveEngineRecords(const std::string& runtime) {
         rmdir((runtime + "/webkitgtk").c_str());
 }
 
-// Once more at exit, for what a process of the engine still running by then has put there.
+// The folder and this process's records; at the end, and once more at exit for what a process of
+// the engine still running by then has put there.
 void RemoveNow() {
     if (!folders.own.empty())
         RemoveTree(folders.own);
