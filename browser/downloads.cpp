@@ -113,36 +113,55 @@ private:
     static void ReceivedData(WebKitDownload*, guint64, Download* self);
     static void Failed(WebKitDownload*, GError* error, Download* self);
     static void Finished(WebKitDownload*, Download* self);
+    static void ParentDestroyed(GtkWidget*, Download* self);
 
     void Chosen(const std::string& path);
     void Ended(const std::string& why);
-    void Dispose();
+    void Stop();     // cancels the transfer, once, and only while the engine still has it
+    void Dispose();  // deleted from the loop, never inside one of its own signals
 
     WebKitDownload* download_;
-    GtkWindow* parent_;  // weak: the window may go before the download
+    GtkWindow* parent_;  // the window the download came from; it goes with it
     std::unique_ptr<SaveDialog> dialog_;
     std::unique_ptr<DownloadWindow> window_;
     std::string part_;    // where the engine writes
     std::string target_;  // the user's choice
     bool replacing_ = false;
     bool failed_ = false;
+    bool over_ = false;  // the engine is done with it, or was told to stop
 };
 
-// The downloads under way or still showing their window.
-std::list<std::unique_ptr<Download>>& Live() {
-    static auto* downloads = new std::list<std::unique_ptr<Download>>;  // outlives every window
+// The downloads under way or still showing their window, and those about to be deleted.
+using Downloads = std::list<std::unique_ptr<Download>>;
+Downloads& Live() {
+    static auto* downloads = new Downloads;  // outlives every window
+    return *downloads;
+}
+Downloads& Dying() {
+    static auto* downloads = new Downloads;
     return *downloads;
 }
 
-gboolean DisposeLater(gpointer download) {
-    Live().remove_if([&](const std::unique_ptr<Download>& live) { return live.get() == download; });
+gboolean DeleteDying(gpointer) {
+    Dying().clear();
     return G_SOURCE_REMOVE;
+}
+
+// Takes `download` out of `list`; true when it was there.
+bool Take(Downloads& list, Download* download, Downloads& into) {
+    for (auto item = list.begin(); item != list.end(); ++item) {
+        if (item->get() == download) {
+            into.splice(into.end(), list, item);
+            return true;
+        }
+    }
+    return false;
 }
 
 Download::Download(WebKitDownload* download, GtkWindow* parent)
     : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), parent_(parent) {
     if (parent_)
-        g_object_add_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+        g_signal_connect(parent_, "destroy", G_CALLBACK(ParentDestroyed), this);
     g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), this);
     g_signal_connect(download, "received-data", G_CALLBACK(ReceivedData), this);
     g_signal_connect(download, "failed", G_CALLBACK(Failed), this);
@@ -151,14 +170,15 @@ Download::Download(WebKitDownload* download, GtkWindow* parent)
 
 Download::~Download() {
     if (parent_)
-        g_object_remove_weak_pointer(G_OBJECT(parent_), reinterpret_cast<gpointer*>(&parent_));
+        g_signal_handlers_disconnect_by_data(parent_, this);
     g_signal_handlers_disconnect_by_data(download_, this);
     g_object_unref(download_);
 }
 
 gboolean Download::DecideDestination(WebKitDownload*, gchar* suggested, Download* self) {
     if (FileDialogOpen()) {  // another download or an upload asked first
-        webkit_download_cancel(self->download_);
+        self->Stop();
+        self->Dispose();
         return TRUE;
     }
     std::string name = PlainFileName(suggested ? suggested : "");
@@ -173,14 +193,14 @@ gboolean Download::DecideDestination(WebKitDownload*, gchar* suggested, Download
 void Download::Chosen(const std::string& path) {
     dialog_.reset();
     if (path.empty()) {
-        webkit_download_cancel(download_);  // nothing was written, nothing will be
+        Stop();  // nothing was written, nothing will be
+        Dispose();
         return;
     }
     target_ = path;
     replacing_ = g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
     window_ = std::make_unique<DownloadWindow>(
-        parent_, Basename(path), [this] { webkit_download_cancel(download_); },
-        [this] { Dispose(); });
+        parent_, Basename(path), [this] { Stop(); }, [this] { Dispose(); });
 
     // A name of our own beside the target, made here so that it cannot be anybody else's file.
     gchar* folder = g_path_get_dirname(path.c_str());
@@ -190,7 +210,7 @@ void Download::Chosen(const std::string& path) {
     if (fd < 0) {
         std::string why = std::string("下载失败：无法在所选的文件夹中创建文件（") +
                           g_strerror(errno) + "）。";
-        webkit_download_cancel(download_);
+        Stop();
         Ended(why);
         return;
     }
@@ -211,10 +231,12 @@ void Download::ReceivedData(WebKitDownload* download, guint64, Download* self) {
 
 void Download::Failed(WebKitDownload*, GError* error, Download* self) {
     self->failed_ = true;
+    self->over_ = true;
     self->Ended(WhyItFailed(error));
 }
 
 void Download::Finished(WebKitDownload* download, Download* self) {
+    self->over_ = true;
     if (!self->failed_) {
         std::string whyIncomplete = Incomplete(download);
         if (!whyIncomplete.empty())
@@ -230,7 +252,23 @@ void Download::Finished(WebKitDownload* download, Download* self) {
         }
     }
     if (!self->window_)
-        self->Dispose();  // cancelled in the dialog: nothing to show
+        self->Dispose();  // stopped before it had a window: nothing to show
+}
+
+// The program is ending, or the pane's window went: the download and its windows go with it, so
+// that nothing of the engine outlives the panes. Its part files go as it fails.
+void Download::ParentDestroyed(GtkWidget*, Download* self) {
+    self->Stop();
+    Downloads gone;
+    if (!Take(Live(), self, gone))
+        Take(Dying(), self, gone);
+}  // deleted here, with its windows, while the display is still there
+
+void Download::Stop() {
+    if (over_)
+        return;  // the engine may have let go of it: a second cancel would reach freed memory
+    over_ = true;
+    webkit_download_cancel(download_);
 }
 
 // The transfer is over without a file: only our own part file goes.
@@ -244,12 +282,14 @@ void Download::Ended(const std::string& why) {
 }
 
 void Download::Dispose() {
-    g_idle_add(DisposeLater, this);
+    if (Dying().empty())
+        g_idle_add(DeleteDying, nullptr);
+    Take(Live(), this, Dying());
 }
 
-// A download nobody may be asked about: stopped before it has a destination.
-gboolean KeepAway(WebKitDownload* download, gchar*, gpointer) {
-    webkit_download_cancel(download);
+// A download nobody may be asked about is cancelled as it starts; should the engine still ask
+// where it goes, it goes nowhere (never the engine's own choice of folder).
+gboolean KeepAway(WebKitDownload*, gchar*, gpointer) {
     return TRUE;
 }
 

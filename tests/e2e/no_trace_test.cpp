@@ -310,7 +310,8 @@ enum class Run {
     WholeSession,  // every section, register, log in and out, pop-ups, the notice, the side panel
     NoticeUp,      // the first pages, then the right-click notice, still up at the end
     CameraPage,    // first pages that ask for the camera, from the test's own server
-    Download,      // a file saved where the save dialog proposes, then its window closed
+    Download,      // a file saved where the save dialog proposes, its window still up at the end
+    DownloadCancelled,  // the large file cancelled in its window while it arrives
 };
 enum class End { CloseBox, Sigterm, Sigint };
 
@@ -336,6 +337,8 @@ const Case kCases[] = {
     {"SigtermWhileTheNoticeIsUp", true, false, Run::NoticeUp, End::Sigterm},
     {"CameraPageWithoutRuntimeFolderOrBus", false, false, Run::CameraPage, End::CloseBox},
     {"DownloadWithRuntimeFolderWithoutBus", true, false, Run::Download, End::CloseBox},
+    {"CancelledDownloadWithoutRuntimeFolderOrBus", false, false, Run::DownloadCancelled,
+     End::CloseBox},
 };
 
 class NoTraceTest : public ClientTest, public ::testing::WithParamInterface<Case> {
@@ -464,20 +467,33 @@ protected:
         ASSERT_TRUE(WaitForRequest("GET /company/client/res_main.aspx"));
     }
 
-    // The small file of the resource list, saved under the name and in the folder (HOME) the save
-    // dialog proposes; then its window is closed, as a download still showing keeps the engine's
-    // processes to the very end.
-    void SaveADownload(const fs::path& saved) {
+    // A file of the resource list (at `y` in the list), saved under the name and in the folder
+    // (HOME) the save dialog proposes; its window is left up.
+    void StartADownload(int y) {
         ClickFor(180, 68, "GET /chuzhong/personal/showlist.aspx?c=208");
-        ClickAt(100, 548);
+        ClickAt(100, y);
         ASSERT_TRUE(WaitUntil([&] { return Shows("保存文件"); }, 10s)) << "no save dialog";
         x_.Key("Return");
         ASSERT_TRUE(WaitUntil([&] { return Shows("下载"); }, 10s)) << "no download window";
+    }
+    void SaveADownload(const fs::path& saved) {
+        ASSERT_NO_FATAL_FAILURE(StartADownload(548));  // the small file
         std::error_code error;
         ASSERT_TRUE(WaitUntil([&] { return fs::file_size(saved, error) == 65536; }, 10s))
             << saved.string() << " did not arrive";
+    }
+    // The large file, cancelled with its window's button (Escape) while it arrives.
+    void CancelADownload() {
+        ASSERT_NO_FATAL_FAILURE(StartADownload(570));
+        auto arriving = [&] {
+            for (const auto& entry : fs::directory_iterator(Home()))
+                if (entry.path().filename().string().starts_with(".tandrel-"))
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitUntil(arriving, 10s)) << "no part file while it arrives";
         x_.Key("Escape");
-        ASSERT_TRUE(WaitUntil([&] { return !Shows("下载"); }, 10s)) << "the download window stayed";
+        ASSERT_TRUE(WaitUntil([&] { return !arriving(); }, 10s)) << "the part file stayed";
     }
 
     fs::path base_;
@@ -538,6 +554,9 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
         saved.insert(Home() / "thesis.odt");
         ASSERT_NO_FATAL_FAILURE(SaveADownload(*saved.begin()));
     }
+    if (c.run == Run::DownloadCancelled) {
+        ASSERT_NO_FATAL_FAILURE(CancelADownload());
+    }
     switch (c.end) {
     case End::CloseBox:
         ClickAt(912, 11);
@@ -564,7 +583,8 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
     }
     for (const auto& path : saved)
         EXPECT_TRUE(fs::exists(path)) << path;
-    if (saved.empty()) {  // saving makes part files beside the file until it has arrived
+    // A download makes part files beside the file until it has arrived.
+    if (c.run != Run::Download && c.run != Run::DownloadCancelled) {
         EXPECT_TRUE(Under(created, Home()).empty())
             << "created in HOME during the run:" << Listing(Under(created, Home()));
     }
