@@ -1,11 +1,19 @@
 // Downloads and uploads on the real engine: nothing is saved but what the user chose, where
 // they chose it, and an existing file is replaced whole or not at all.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <thread>
 
 #include "browser/downloads.h"
 #include "tests/support/file_checks.h"
@@ -27,6 +35,64 @@ std::string FileAddress(const Portal& portal, const std::string& name) {
 void WriteFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
+
+// A server that answers one request as an old HTTP/1.0 server would: a file of announced
+// length, cut off half-way by closing the connection, which the engine takes for the end.
+class ShortAnswerServer {
+public:
+    ShortAnswerServer() : listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("the short-answer server cannot listen");
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ShortAnswerServer() {
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/thesis.odt"; }
+
+private:
+    void Serve() {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 20000) <= 0 || !(waiting.revents & POLLIN))
+            return;
+        int connection = accept(listener_, nullptr, nullptr);
+        if (connection < 0)
+            return;
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = read(connection, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            request.append(buffer, std::size_t(got));
+        }
+        const std::string body = PortalFile(1 << 20);
+        std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             "Content-Disposition: attachment; filename=\"thesis.odt\"\r\n"
+                             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                             body.substr(0, body.size() / 2);
+        for (std::size_t sent = 0; sent < answer.size();) {
+            ssize_t wrote = write(connection, answer.data() + sent, answer.size() - sent);
+            if (wrote <= 0)
+                break;
+            sent += std::size_t(wrote);
+        }
+        close(connection);
+    }
+
+    int listener_;
+    int port_ = 0;
+    std::thread thread_;
+};
 
 // The shown top-level windows of a GTK type.
 std::vector<GtkWindow*> Shown(GType type) {
@@ -238,22 +304,26 @@ TEST_F(DownloadTest, TheDesktopsRecentFilesAndSettingsStayAsTheyWere) {
 
 TEST_F(DownloadTest, AnExistingFileStaysWholeUnlessANewOneArrivedWhole) {
     const std::string precious = "the only copy of a thesis";
+    ShortAnswerServer shortAnswer;
     struct Case {
         const char* what;
-        const char* file;
+        std::string file;
         bool save;          // press Save on the existing file (else Cancel)
         bool replace;       // the answer to the replace question
         std::string after;  // the file's contents at the end
     };
     const Case cases[] = {
-        {"the dialog cancelled", "small", false, false, precious},
-        {"the replace declined", "small", true, false, precious},
-        {"a replace that fails half-way", "broken", true, true, precious},
-        {"a replace that arrives whole", "small", true, true, PortalFile(65536)},
+        {"the dialog cancelled", FileAddress(portal, "small"), false, false, precious},
+        {"the replace declined", FileAddress(portal, "small"), true, false, precious},
+        {"a replace that fails half-way", FileAddress(portal, "broken"), true, true, precious},
+        {"a replace whose answer ends early without an error", shortAnswer.Url(), true, true,
+         precious},
+        {"a replace that arrives whole", FileAddress(portal, "small"), true, true,
+         PortalFile(65536)},
     };
     for (const Case& c : cases) {
         WriteFile(folder / "thesis.odt", precious);
-        Download(*w, FileAddress(portal, c.file));
+        Download(*w, c.file);
         GtkFileChooser* chooser = WaitForSaveDialog();
         ASSERT_TRUE(chooser) << c.what;
         RunFor(300ms);  // the engine holds the answer meanwhile
