@@ -1,6 +1,7 @@
 // Which downloads a page may offer the user: the rules, apart from the engine and the dialogs.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ struct DownloadRequest {
     std::string pageUrl;          // the page showing in the pane that started it, if any
     bool fromPane = false;        // started by one of the panes (not by a window of the engine's)
     bool paneShown = false;       // that pane is on the screen
-    double secondsSinceGesture;   // since the user's last press in that pane; huge for never
+    // Since the user's last press in that pane; infinite for never.
+    double secondsSinceGesture = std::numeric_limits<double>::infinity();
     bool dialogOpen = false;      // a file dialog of ours is already up
 };
 

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <list>
 #include <memory>
 #include <set>
@@ -208,10 +207,9 @@ void Download::Chosen(const std::string& path) {
     g_free(folder);
     int fd = g_mkstemp_full(part.data(), O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
-        std::string why = std::string("下载失败：无法在所选的文件夹中创建文件（") +
-                          g_strerror(errno) + "）。";
+        failed_ = true;
+        Ended(std::string("下载失败：无法在所选的文件夹中创建文件（") + g_strerror(errno) + "）。");
         Stop();
-        Ended(why);
         return;
     }
     ::close(fd);
@@ -230,8 +228,10 @@ void Download::ReceivedData(WebKitDownload* download, guint64, Download* self) {
 }
 
 void Download::Failed(WebKitDownload*, GError* error, Download* self) {
-    self->failed_ = true;
     self->over_ = true;
+    if (self->failed_)
+        return;  // we stopped it for a reason of our own, already shown
+    self->failed_ = true;
     self->Ended(WhyItFailed(error));
 }
 
@@ -239,10 +239,10 @@ void Download::Finished(WebKitDownload* download, Download* self) {
     self->over_ = true;
     if (!self->failed_) {
         std::string whyIncomplete = Incomplete(download);
-        if (!whyIncomplete.empty())
+        if (!whyIncomplete.empty()) {
             self->Ended(whyIncomplete);
-        else if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
-                    Parts().Keep(self->part_);
+        } else if (::rename(self->part_.c_str(), self->target_.c_str()) == 0) {
+            Parts().Keep(self->part_);
             self->part_.clear();
             if (self->window_)
                 self->window_->Saved(self->target_);
@@ -301,7 +301,6 @@ void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
     DownloadRequest asked;
     asked.url = request ? webkit_uri_request_get_uri(request) : "";
     asked.fromPane = control != nullptr;
-    asked.secondsSinceGesture = std::numeric_limits<double>::infinity();
     if (control) {
         const char* page = webkit_web_view_get_uri(view);
         asked.pageUrl = page ? page : "";

@@ -357,6 +357,17 @@ TEST_F(DownloadTest, AnExistingFileStaysWholeUnlessANewOneArrivedWhole) {
     }
 }
 
+TEST_F(DownloadTest, AFolderWhereNothingCanBeMadeIsSaidSoAndNothingArrives) {
+    Download(*w, FileAddress(portal, "small"));
+    GtkFileChooser* chooser = WaitForSaveDialog();
+    ASSERT_TRUE(chooser);
+    Save(chooser, "/proc/thesis.odt");  // even root cannot make files there
+    ASSERT_TRUE(WaitForEnd());
+    RunFor(500ms);  // the engine's own report of the cancel comes after ours
+    EXPECT_THAT(ProgressWindowText(), HasSubstr("无法在所选的文件夹中创建文件"));
+    EXPECT_FALSE(fs::exists("/proc/thesis.odt"));
+}
+
 TEST_F(DownloadTest, AHostileNameIsProposedAsAPlainOne) {
     auto home = NamesIn(g_get_home_dir());
     Download(*w, FileAddress(portal, "hostile"));
