@@ -35,7 +35,7 @@ GtkFileChooserConfirmation ConfirmOverwrite(GtkFileChooser* chooser, gpointer) {
     gchar* path = gtk_file_chooser_get_filename(chooser);
     gchar* name = g_path_get_basename(path);
     GtkWidget* question = gtk_message_dialog_new(
-        GTK_WINDOW(chooser), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_WINDOW(chooser), GTK_DIALOG_DESTROY_WITH_PARENT,
         GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "文件“%s”已经存在。要替换它吗？", name);
     gtk_message_dialog_format_secondary_text(
         GTK_MESSAGE_DIALOG(question), "原文件会保留到新文件完整下载为止；下载失败或取消时原文件不变。");

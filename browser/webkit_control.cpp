@@ -237,10 +237,6 @@ GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction*,
     return GTK_WIDGET(control->TakeNewWindow(view));
 }
 
-}  // namespace browser
-
-namespace browser {
-
 gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent*, WebKitControl* self) {
     self->lastGesture_ = g_get_monotonic_time();
     return FALSE;  // the page gets it as usual
@@ -276,5 +272,6 @@ gboolean WebKitControl::RunFileChooser(WebKitWebView*, WebKitFileChooserRequest*
     self->upload_->LimitTo(types);
     return TRUE;
 }
+
 
 }  // namespace browser

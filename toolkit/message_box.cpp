@@ -2,7 +2,7 @@
 #include <gtk/gtk.h>
 
 #include "form.h"
-#include "message_loop.h"
+#include "modal_window.h"
 #include "windows.h"
 
 namespace tk {
@@ -51,7 +51,6 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     GtkWidget* dialog = gtk_dialog_new();
     GtkWindow* window = GTK_WINDOW(dialog);
     gtk_window_set_title(window, caption.c_str());
-    gtk_window_set_modal(window, TRUE);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_skip_taskbar_hint(window, TRUE);
@@ -75,11 +74,11 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
     g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), nullptr);
-    gtk_widget_realize(dialog);
-    GdkWindow* outerModal = detail::SetModalWindow(gtk_widget_get_window(dialog));
-    gtk_window_present(window);
-    gtk_dialog_run(GTK_DIALOG(dialog));
-    detail::SetModalWindow(outerModal);
+    {
+        ModalWindowScope modal(window);
+        gtk_window_present(window);
+        gtk_dialog_run(GTK_DIALOG(dialog));
+    }
     gtk_widget_destroy(dialog);
 
     if (previous) {
