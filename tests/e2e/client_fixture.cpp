@@ -84,6 +84,21 @@ std::vector<WindowInfo> ClientTest::ClientWindows() const {
     return ours;
 }
 
+std::vector<WindowInfo> ClientTest::Dialogs() const {
+    std::vector<WindowInfo> dialogs;
+    for (const auto& window : ClientWindows())
+        if (window.id != window_.id && window.viewable)
+            dialogs.push_back(window);
+    return dialogs;
+}
+
+bool ClientTest::Shows(const std::string& title) const {
+    auto windows = ClientWindows();
+    return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& window) {
+        return window.title == title && window.viewable;
+    });
+}
+
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
     bool ok = WaitUntil([&] {

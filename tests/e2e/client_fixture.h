@@ -34,6 +34,10 @@ protected:
     WindowInfo WaitForMainWindow(bool viewable = true);
     // All of the client's top-level windows the window manager has seen mapped.
     std::vector<WindowInfo> ClientWindows() const;
+    // The client's shown top-level windows besides the main window: a notice, a dialog.
+    std::vector<WindowInfo> Dialogs() const;
+    // A shown window of the client has this title.
+    bool Shows(const std::string& title) const;
 
     // The portal's log lines without the port of each.
     std::vector<std::string> Requests() const;

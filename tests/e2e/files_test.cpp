@@ -78,12 +78,6 @@ protected:
         WaitForQuiet(800ms);
     }
 
-    bool Shows(const std::string& title) const {
-        for (const auto& window : ClientWindows())
-            if (window.title == title && window.viewable)
-                return true;
-        return false;
-    }
     bool WaitForWindow(const std::string& title, bool shown = true) {
         return WaitUntil([&] { return Shows(title) == shown; }, 10s);
     }

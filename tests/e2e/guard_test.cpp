@@ -14,15 +14,6 @@ protected:
         StartWithFirstPages();
     }
 
-    // The client's top-level windows besides the main window: the notice when it is up.
-    std::vector<WindowInfo> Dialogs() const {
-        std::vector<WindowInfo> dialogs;
-        for (const auto& window : ClientWindows())
-            if (window.id != window_.id && window.viewable)
-                dialogs.push_back(window);
-        return dialogs;
-    }
-
     // Right-clicks at the spot; expects the notice, no context menu, and Enter to close it.
     void ExpectNoticeAt(const char* pane, int clientX, int clientY) {
         const size_t popupsBefore = x_.PopupWindows().size();

@@ -382,10 +382,6 @@ protected:
         }
     }
 
-    void Type(const std::string& text) {
-        for (char c : text)
-            x_.Key(std::string(1, c).c_str());
-    }
     size_t Count(const std::string& request) const {
         auto requests = Requests();
         return std::count(requests.begin(), requests.end(), request);
@@ -409,21 +405,8 @@ protected:
         for (size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 x_.Key("Tab");
-            Type(fields[i]);
+            x_.Type(fields[i]);
         }
-    }
-    std::vector<WindowInfo> Dialogs() const {
-        std::vector<WindowInfo> dialogs;
-        for (const auto& window : ClientWindows())
-            if (window.id != window_.id && window.viewable)
-                dialogs.push_back(window);
-        return dialogs;
-    }
-    bool Shows(const std::string& title) const {
-        auto windows = ClientWindows();
-        return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& window) {
-            return window.title == title && window.viewable;
-        });
     }
     void ShowTheNotice(int x, int y) {
         ClickAt(x, y, 3);
