@@ -8,10 +8,10 @@
 
 #include "app/process_state.h"
 #include "main_window/form1.h"
-#include "message_loop.h"
-#include "message_translation.h"
 #include "secondary_window/form2.h"
 #include "toolkit/application.h"
+#include "toolkit/message_loop.h"
+#include "toolkit/message_translation.h"
 
 namespace {
 

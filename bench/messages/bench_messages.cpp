@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "message_loop.h"
-#include "message_translation.h"
 #include "toolkit/application.h"
 #include "toolkit/application_events.h"
+#include "toolkit/message_loop.h"
+#include "toolkit/message_translation.h"
 
 namespace {
 
