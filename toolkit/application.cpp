@@ -10,7 +10,7 @@
 #include <gtk/gtk.h>
 
 #include "application_events.h"
-#include "control_internal.h"
+#include "error_boundary.h"
 #include "message_loop.h"
 #include "message_translation.h"
 #include "picture.h"
@@ -43,19 +43,24 @@ namespace detail {
 struct LoopAccess {
     static TApplication::Loop* Loop() { return Application ? Application->loop_.get() : nullptr; }
 
+    // A handler may run a loop of its own (a message box) in which handlers come and go: the
+    // message goes to those there when it came that are still there, each from a copy of its
+    // handler, so that one deleted meanwhile, or that sets another, never loses the running one.
     static bool Deliver(TApplication& app, TMsg& msg) {
         bool handled = false;
-        auto& handlers = app.eventHandlers_;
-        for (std::size_t i = 0; i < handlers.size(); ++i) {
-            TApplicationEvents* events = handlers[i];
-            if (!events->OnMessage)
+        const std::vector<TApplicationEvents*> snapshot = app.eventHandlers_;
+        for (TApplicationEvents* events : snapshot) {
+            if (std::find(app.eventHandlers_.begin(), app.eventHandlers_.end(), events) ==
+                app.eventHandlers_.end())
+                continue;  // removed meanwhile
+            TMessageEvent handler = events->OnMessage;
+            if (!handler)
                 continue;
-            try {
-                events->OnMessage(msg, handled);
-            } catch (const std::exception& error) {
-                app.HandleException(error);
-                return true;
-            }
+            if (!Guard(false, [&] {
+                    handler(msg, handled);
+                    return true;
+                }))
+                return true;  // the message is abandoned
         }
         return handled;
     }
@@ -206,7 +211,8 @@ TApplication::TApplication(int& argc, char**& argv)
     if (Application)
         throw Error("There is already an application object");
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        loop_->quitSignals.push_back(g_unix_signal_add(signal, QuitOnSignal, nullptr));
+        loop_->quitSignals.push_back(
+            g_unix_signal_add(signal, Guarded<&QuitOnSignal, G_SOURCE_CONTINUE>, nullptr));
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(&argc, &argv)) {
         for (guint source : loop_->quitSignals)
@@ -233,7 +239,7 @@ TApplication::TApplication(int& argc, char**& argv)
         argv[1] = nullptr;
     }
     Application = this;
-    gdk_event_handler_set(DispatchEvent, this, nullptr);
+    gdk_event_handler_set(Guarded<&DispatchEvent>, this, nullptr);
 }
 
 TApplication::~TApplication() {
@@ -284,8 +290,8 @@ void TApplication::AddForm(TForm* form) {
     form->LimitWindowFunctions();
 }
 
-void TApplication::FormCreationFailed(const std::exception& error) {
-    HandleException(error);
+void TApplication::FormCreationFailed() {
+    ReportCurrentError();
     exitCode_ = 1;
     terminated_ = true;
 }

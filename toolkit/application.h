@@ -52,18 +52,16 @@ public:
     void ProcessMessages();
 
     // The report of an error that escaped a handler: a modal box with the error's text,
-    // the title as caption and an error icon. The program goes on.
+    // the title as caption and an error icon. The program goes on. Handlers' errors come here
+    // through the error boundary (error_boundary.h).
     void HandleException(const std::exception& error);
-    // Runs a handler; an error leaving it goes to HandleException.
-    template <class F>
-    void Guard(F&& handler);
 
 private:
     friend class TApplicationEvents;
     friend class TForm;
     friend struct detail::LoopAccess;
     void AddForm(TForm* form);
-    void FormCreationFailed(const std::exception& error);
+    void FormCreationFailed();  // inside the catch block
     static void DispatchEvent(::_GdkEvent* event, void* data);
 
     std::string title_;
@@ -86,17 +84,8 @@ void TApplication::CreateForm(Form*& reference) {
     try {
         reference = new Form(this);
         AddForm(reference);
-    } catch (const std::exception& error) {
-        FormCreationFailed(error);
-    }
-}
-
-template <class F>
-void TApplication::Guard(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        HandleException(error);
+    } catch (...) {
+        FormCreationFailed();
     }
 }
 

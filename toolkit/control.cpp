@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "control_internal.h"
+#include "error_boundary.h"
 #include "form_description.h"
+#include "mouse_capture.h"
 #include "win_control.h"
 
 namespace tk {
@@ -67,7 +68,7 @@ void TControl::SetVisible(bool visible) {
         return;
     visible_ = visible;
     if (!visible)
-        detail::ForgetControl(this);
+        detail::ForgetHiddenControl(this);
     if (IsWindowed())
         static_cast<TWinControl*>(this)->ShowNativeWindow();
     else if (parent_)
@@ -81,29 +82,31 @@ bool TControl::Showing() const {
     return parent_ ? parent_->Showing() : true;
 }
 
+// Each handler runs from a copy: one that deletes its own control, or sets another handler,
+// does not destroy the code that is running.
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown)
-        detail::Guarded([&] { OnMouseDown(this, button, shift, x, y); });
+    if (TMouseEvent handler = OnMouseDown)
+        Guard([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp)
-        detail::Guarded([&] { OnMouseUp(this, button, shift, x, y); });
+    if (TMouseEvent handler = OnMouseUp)
+        Guard([&] { handler(this, button, shift, x, y); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove)
-        detail::Guarded([&] { OnMouseMove(this, shift, x, y); });
+    if (TMouseMoveEvent handler = OnMouseMove)
+        Guard([&] { handler(this, shift, x, y); });
 }
 
 void TControl::Click() {
-    if (OnClick)
-        detail::Guarded([&] { OnClick(this); });
+    if (TNotifyEvent handler = OnClick)
+        Guard([&] { handler(this); });
 }
 
 void TControl::DblClick() {
-    if (OnDblClick)
-        detail::Guarded([&] { OnDblClick(this); });
+    if (TNotifyEvent handler = OnDblClick)
+        Guard([&] { handler(this); });
 }
 
 void TControl::ApplySettings(const TSettings& settings) {

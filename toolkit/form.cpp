@@ -4,8 +4,9 @@
 #include <gtk/gtk.h>
 
 #include "application.h"
-#include "control_internal.h"
+#include "error_boundary.h"
 #include "message_loop.h"
+#include "mouse_capture.h"
 #include "surface.h"
 #include "text.h"
 
@@ -40,7 +41,7 @@ struct FormEvents {
     }
 
     static gboolean Delete(GtkWidget*, GdkEvent*, TForm* self) {
-        detail::Guarded([self] { self->Close(); });
+        self->Close();
         return TRUE;
     }
 
@@ -69,10 +70,12 @@ TForm::TForm(TComponent* owner)
     gtk_widget_set_app_paintable(window, TRUE);
     // Forms other than the main form have no taskbar entry of their own.
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
-    g_signal_connect(window, "draw", G_CALLBACK(FormEvents::Draw), this);
-    g_signal_connect(window, "delete-event", G_CALLBACK(FormEvents::Delete), this);
-    g_signal_connect(window, "window-state-event", G_CALLBACK(FormEvents::WindowState), this);
-    g_signal_connect_after(window, "realize", G_CALLBACK(FormEvents::Realize), this);
+    // A failed close keeps the window: TRUE, as when it is not the form's to close.
+    using E = FormEvents;
+    g_signal_connect(window, "draw", G_CALLBACK(Guarded<&E::Draw>), this);
+    g_signal_connect(window, "delete-event", G_CALLBACK((Guarded<&E::Delete, TRUE>)), this);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(Guarded<&E::WindowState>), this);
+    g_signal_connect_after(window, "realize", G_CALLBACK(Guarded<&E::Realize>), this);
     SetBorderStyle(borderStyle_);
     detail::RegisterForm(this);
 }
@@ -120,7 +123,7 @@ void TForm::SetVisible(bool visible) {
     if (!visible) {
         visible_ = false;
         iconOnly_ = false;
-        detail::ForgetControl(this);
+        detail::ForgetHiddenControl(this);
         gtk_widget_hide(Widget());
         VisibleChanged();
         return;
@@ -133,8 +136,8 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::BecomeVisible() {
     visible_ = true;
-    if (OnShow)
-        detail::Guarded([this] { OnShow(this); });
+    if (TNotifyEvent handler = OnShow)
+        Guard([&] { handler(this); });
     VisibleChanged();
 }
 

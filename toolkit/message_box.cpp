@@ -1,6 +1,7 @@
 // The standard modal message box: text, caption, optional error icon and one OK button.
 #include <gtk/gtk.h>
 
+#include "error_boundary.h"
 #include "form.h"
 #include "modal_window.h"
 #include "windows.h"
@@ -73,7 +74,7 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_set_can_default(ok, TRUE);
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(Mapped), nullptr);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(Guarded<&Mapped>), nullptr);
     {
         ModalWindowScope modal(window);
         gtk_window_present(window);

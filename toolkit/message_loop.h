@@ -11,6 +11,9 @@ class TForm;
 
 namespace tk::detail {
 
+// The message the loop is dispatching now, or nullptr outside a dispatch.
+const TMsg* DispatchingMessage();
+
 // Hands a message to every message event, as the loop does; true when one handled it. An error
 // leaving a handler is reported and counts as handled: the message is abandoned.
 bool DeliverMessage(TMsg& msg);

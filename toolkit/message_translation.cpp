@@ -10,35 +10,6 @@ std::intptr_t PackPoint(int x, int y) {
                          (std::uint32_t(std::uint16_t(std::int16_t(y))) << 16));
 }
 
-// MK_* flags of the buttons and keys in a GDK state.
-std::uintptr_t MouseKeys(guint state) {
-    std::uintptr_t keys = 0;
-    if (state & GDK_BUTTON1_MASK)
-        keys |= MK_LBUTTON;
-    if (state & GDK_BUTTON3_MASK)
-        keys |= MK_RBUTTON;
-    if (state & GDK_BUTTON2_MASK)
-        keys |= MK_MBUTTON;
-    if (state & GDK_SHIFT_MASK)
-        keys |= MK_SHIFT;
-    if (state & GDK_CONTROL_MASK)
-        keys |= MK_CONTROL;
-    return keys;
-}
-
-std::uintptr_t ButtonKey(guint button) {
-    switch (button) {
-    case GDK_BUTTON_PRIMARY:
-        return MK_LBUTTON;
-    case GDK_BUTTON_MIDDLE:
-        return MK_MBUTTON;
-    case GDK_BUTTON_SECONDARY:
-        return MK_RBUTTON;
-    default:
-        return 0;
-    }
-}
-
 enum class ButtonAction { Down, Up, DoubleClick };
 
 // The message of a button action; the buttons' messages are spaced three apart.
@@ -73,7 +44,45 @@ bool IsDoublePress(const GdkEventButton& press, const GdkEvent* next) {
            next->button.button == press.button;
 }
 
+// What stands for each key and button of a GDK state; Alt has no MK_* flag.
+struct HeldFlag {
+    guint mask;
+    TShiftState shift;
+    std::uintptr_t mouseKey;
+};
+constexpr HeldFlag kHeldFlags[] = {
+    // GDK state bit   shift state  MK_* flag
+    {GDK_SHIFT_MASK, ssShift, MK_SHIFT},
+    {GDK_MOD1_MASK, ssAlt, 0},
+    {GDK_CONTROL_MASK, ssCtrl, MK_CONTROL},
+    {GDK_BUTTON1_MASK, ssLeft, MK_LBUTTON},
+    {GDK_BUTTON2_MASK, ssMiddle, MK_MBUTTON},
+    {GDK_BUTTON3_MASK, ssRight, MK_RBUTTON},
+};
+
 }  // namespace
+
+TShiftState ShiftState(guint state) {
+    TShiftState shift = 0;
+    for (const HeldFlag& flag : kHeldFlags) {
+        if (state & flag.mask)
+            shift |= flag.shift;
+    }
+    return shift;
+}
+
+std::uintptr_t MouseKeys(guint state) {
+    std::uintptr_t keys = 0;
+    for (const HeldFlag& flag : kHeldFlags) {
+        if (state & flag.mask)
+            keys |= flag.mouseKey;
+    }
+    return keys;
+}
+
+guint ButtonMask(guint button) {
+    return button >= 1 && button <= 5 ? guint(GDK_BUTTON1_MASK) << (button - 1) : 0;
+}
 
 unsigned VirtualKeyCode(guint keyval) {
     if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z)
@@ -249,7 +258,8 @@ TMsg MessageTranslator::Translate(const GdkEvent& event, const GdkEvent* next) {
         msg.message = ButtonMessage(button.button, action);
         // GDK's state is from before the event; the message's is from after it.
         std::uintptr_t keys = MouseKeys(button.state);
-        msg.wParam = press ? keys | ButtonKey(button.button) : keys & ~ButtonKey(button.button);
+        std::uintptr_t pressed = MouseKeys(ButtonMask(button.button));
+        msg.wParam = press ? keys | pressed : keys & ~pressed;
         msg.lParam = PackPoint(int(button.x), int(button.y));
         msg.time = button.time;
         pointer_ = TPoint{int(button.x_root), int(button.y_root)};

@@ -25,6 +25,13 @@ inline constexpr unsigned VK_F10 = 0x79;
 // The virtual key code of a GDK key value, 0 for keys without one.
 unsigned VirtualKeyCode(guint keyval);
 
+// The keys and buttons a GDK state holds, as the shift state of mouse events and as the MK_*
+// flags of mouse messages. One table serves both (message_translation.cpp).
+TShiftState ShiftState(guint state);
+std::uintptr_t MouseKeys(guint state);
+// The state bit of a GDK button (1 to 5), 0 for others: ShiftState(ButtonMask(b)) is its flag.
+guint ButtonMask(guint button);
+
 class MessageTranslator {
 public:
     // The message for one event. For a button press, `next` is the event queued right behind

@@ -2,50 +2,18 @@
 #include "win_control.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <gtk/gtk.h>
 
-#include "control_internal.h"
+#include "error_boundary.h"
 #include "hint_window.h"
+#include "message_loop.h"
+#include "message_translation.h"
+#include "mouse_capture.h"
 #include "surface.h"
 #include "text.h"
 
 namespace tk {
-
-namespace detail {
-
-namespace {
-std::vector<ControlWatch*>& Watches() {
-    static std::vector<ControlWatch*> watches;
-    return watches;
-}
-}  // namespace
-
-MouseCapture& Capture() {
-    static MouseCapture capture;
-    return capture;
-}
-
-void ForgetControl(TControl* control) {
-    MouseCapture& capture = Capture();
-    if (capture.control == control || capture.surface == control)
-        capture = MouseCapture{};
-    for (ControlWatch* watch : Watches())
-        watch->Forget(control);
-    Hints().Forget(control);
-}
-
-ControlWatch::ControlWatch(TControl* control) : control_(control) {
-    Watches().push_back(this);
-}
-
-ControlWatch::~ControlWatch() {
-    auto& watches = Watches();
-    watches.erase(std::find(watches.begin(), watches.end(), this));
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -63,36 +31,6 @@ bool ToMouseButton(guint button, TMouseButton& mouseButton) {
     default:
         return false;
     }
-}
-
-TShiftState ButtonShift(TMouseButton button) {
-    switch (button) {
-    case TMouseButton::mbLeft:
-        return ssLeft;
-    case TMouseButton::mbRight:
-        return ssRight;
-    case TMouseButton::mbMiddle:
-        return ssMiddle;
-    }
-    return 0;
-}
-
-// The keys and buttons held before the event, as GDK reports them.
-TShiftState ShiftFromState(guint state) {
-    TShiftState shift = 0;
-    if (state & GDK_SHIFT_MASK)
-        shift |= ssShift;
-    if (state & GDK_MOD1_MASK)
-        shift |= ssAlt;
-    if (state & GDK_CONTROL_MASK)
-        shift |= ssCtrl;
-    if (state & GDK_BUTTON1_MASK)
-        shift |= ssLeft;
-    if (state & GDK_BUTTON3_MASK)
-        shift |= ssRight;
-    if (state & GDK_BUTTON2_MASK)
-        shift |= ssMiddle;
-    return shift;
 }
 
 bool IsDoubleClickMessage() {
@@ -133,8 +71,13 @@ struct SurfaceEvents {
             cairo_translate(cr, control->Left(), control->Top());
             cairo_rectangle(cr, 0, 0, control->Width(), control->Height());
             cairo_clip(cr);
-            control->Paint(cr);
+            bool painted = Guard(false, [&] {
+                control->Paint(cr);
+                return true;
+            });
             cairo_restore(cr);
+            if (!painted)
+                break;  // the report ran a loop of its own, which may have changed the children
         }
         return FALSE;  // the container goes on with its windowed children
     }
@@ -149,7 +92,7 @@ struct SurfaceEvents {
         TControl* target = ControlAt(self, int(event->x), int(event->y));
         detail::Capture() = detail::MouseCapture{
             target, self, event->button, button == TMouseButton::mbLeft && !doubleClick};
-        TShiftState shift = ShiftFromState(event->state) | ButtonShift(button);
+        TShiftState shift = detail::ShiftState(event->state | detail::ButtonMask(event->button));
         if (doubleClick)
             shift |= ssDouble;
         TPoint local = LocalPoint(self, target, event->x, event->y);
@@ -176,7 +119,7 @@ struct SurfaceEvents {
         } else {
             target = ControlAt(self, int(event->x), int(event->y));
         }
-        TShiftState shift = ShiftFromState(event->state) & ~ButtonShift(button);
+        TShiftState shift = detail::ShiftState(event->state & ~detail::ButtonMask(event->button));
         TPoint local = LocalPoint(self, target, event->x, event->y);
         detail::ControlWatch watch(target);
         target->MouseUp(button, shift, local.x, local.y);
@@ -193,7 +136,7 @@ struct SurfaceEvents {
                                ? capture.control
                                : ControlAt(self, int(event->x), int(event->y));
         TPoint local = LocalPoint(self, target, event->x, event->y);
-        target->MouseMove(ShiftFromState(event->state), local.x, local.y);
+        target->MouseMove(detail::ShiftState(event->state), local.x, local.y);
         return TRUE;
     }
 
@@ -240,16 +183,20 @@ TWinControl::TWinControl(TComponent* owner, GtkWidget* widget, GtkWidget* client
 }
 
 void TWinControl::ConnectSurface() {
-    g_signal_connect(client_, "draw", G_CALLBACK(SurfaceEvents::Draw), this);
-    g_signal_connect(client_, "button-press-event", G_CALLBACK(SurfaceEvents::ButtonPress), this);
-    g_signal_connect(client_, "button-release-event", G_CALLBACK(SurfaceEvents::ButtonRelease),
+    // A failed mouse handler still ends the event here: TRUE keeps it from the parent's surface.
+    using E = SurfaceEvents;
+    g_signal_connect(client_, "draw", G_CALLBACK(Guarded<&E::Draw>), this);
+    g_signal_connect(client_, "button-press-event", G_CALLBACK((Guarded<&E::ButtonPress, TRUE>)),
                      this);
-    g_signal_connect(client_, "motion-notify-event", G_CALLBACK(SurfaceEvents::Motion), this);
-    g_signal_connect(client_, "enter-notify-event", G_CALLBACK(SurfaceEvents::Enter), this);
-    g_signal_connect(client_, "leave-notify-event", G_CALLBACK(SurfaceEvents::Leave), this);
-    g_signal_connect(client_, "size-allocate", G_CALLBACK(SurfaceEvents::SizeAllocate), this);
-    g_signal_connect_after(widget_, "map", G_CALLBACK(SurfaceEvents::Mapped), this);
-    g_signal_connect_after(widget_, "realize", G_CALLBACK(SurfaceEvents::Mapped), this);
+    g_signal_connect(client_, "button-release-event",
+                     G_CALLBACK((Guarded<&E::ButtonRelease, TRUE>)), this);
+    g_signal_connect(client_, "motion-notify-event", G_CALLBACK((Guarded<&E::Motion, TRUE>)),
+                     this);
+    g_signal_connect(client_, "enter-notify-event", G_CALLBACK(Guarded<&E::Enter>), this);
+    g_signal_connect(client_, "leave-notify-event", G_CALLBACK(Guarded<&E::Leave>), this);
+    g_signal_connect(client_, "size-allocate", G_CALLBACK(Guarded<&E::SizeAllocate>), this);
+    g_signal_connect_after(widget_, "map", G_CALLBACK(Guarded<&E::Mapped>), this);
+    g_signal_connect_after(widget_, "realize", G_CALLBACK(Guarded<&E::Mapped>), this);
 }
 
 TWinControl::~TWinControl() {

@@ -3,7 +3,7 @@
 
 #include <gdk/gdk.h>
 
-#include "control_internal.h"
+#include "mouse_capture.h"
 
 namespace tk {
 

@@ -244,6 +244,77 @@ TEST_F(MessageEventTest, RunsInsideTheModalMessageBox) {
     EXPECT_TRUE(escapeSeen);
 }
 
+// A message event opens a message box, and inside it another one; while the inner box is up,
+// the handler that opened them is deleted. Each of the others still gets both presses, and the
+// deleted handler's running calls end as they began.
+TEST_F(MessageEventTest, AMessageBoxInsideAMessageBoxLeavesTheOtherHandlersTheirMessages) {
+    struct Boxes {
+        TApplicationEvents* opener = nullptr;
+        std::vector<std::string> opened;
+        int returned = 0;
+        GtkWindow* outer = nullptr;
+        GtkWindow* inner = nullptr;
+    } boxes;
+    events_->OnMessage = nullptr;
+    boxes.opener = new TApplicationEvents(form_);
+    std::vector<TApplicationEvents*> others;
+    std::vector<int> pressesSeen;
+    for (int i = 0; i < 2; ++i) {
+        others.push_back(new TApplicationEvents(form_));
+        pressesSeen.push_back(0);
+    }
+    Boxes* state = &boxes;
+    boxes.opener->OnMessage = [state](TMsg& msg, bool&) {
+        if (msg.message != WM_RBUTTONDOWN || state->opened.size() == 2)
+            return;
+        std::string text = state->opened.empty() ? "outer" : "inner";
+        state->opened.push_back(text);
+        MessageBox(text, "Boxes", MB_OK);
+        ++state->returned;
+    };
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        others[i]->OnMessage = [&pressesSeen, i](TMsg& msg, bool&) {
+            pressesSeen[i] += msg.message == WM_RBUTTONDOWN;
+        };
+    }
+    // The outer box up: a right press on it opens the inner one. The inner box up: the opener
+    // goes, then both boxes are answered, innermost first.
+    g_timeout_add(50, [](gpointer data) -> gboolean {
+        auto* boxes = static_cast<Boxes*>(data);
+        GtkWindow* up = OpenDialog();
+        if (!boxes->outer) {
+            if (!up)
+                return G_SOURCE_CONTINUE;
+            boxes->outer = up;
+            GdkRectangle box = ScreenRect(GTK_WIDGET(up));
+            Click(box.x + 10, box.y + 10, 3);
+            return G_SOURCE_CONTINUE;
+        }
+        if (!boxes->inner) {
+            if (!up || up == boxes->outer)
+                return G_SOURCE_CONTINUE;
+            boxes->inner = up;
+            delete boxes->opener;
+            boxes->opener = nullptr;
+            gtk_dialog_response(GTK_DIALOG(boxes->inner), GTK_RESPONSE_OK);
+            return G_SOURCE_CONTINUE;
+        }
+        gtk_dialog_response(GTK_DIALOG(boxes->outer), GTK_RESPONSE_OK);
+        return G_SOURCE_REMOVE;
+    }, &boxes);
+    Click(rect_.x + 20, rect_.y + 20, 3);
+    ASSERT_TRUE(RunUntil([&] { return boxes.returned == 2; }, 5000));
+    EXPECT_EQ(boxes.opened, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(boxes.opener, nullptr);
+    EXPECT_EQ(pressesSeen, (std::vector<int>{2, 2}));
+    // Nothing opens a box any more; the others go on.
+    Settle(450);
+    Click(rect_.x + 20, rect_.y + 20, 3);
+    Settle();
+    EXPECT_EQ(OpenDialog(), nullptr);
+    EXPECT_EQ(pressesSeen, (std::vector<int>{3, 3}));
+}
+
 TEST_F(MessageEventTest, AnErrorInTheMessageEventIsReportedAndTheMessageAbandoned) {
     events_->OnMessage = [](TMsg& msg, bool&) {
         if (msg.message == WM_RBUTTONDOWN)

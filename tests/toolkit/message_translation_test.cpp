@@ -99,6 +99,45 @@ TEST(MessageTranslation, MouseKeysAreThoseHeldAfterTheEvent) {
     }
 }
 
+// One translation of a GDK state serves the mouse events' shift state and the messages' flags.
+TEST(MessageTranslation, AStateGivesTheSameKeysAndButtonsToShiftStateAndMouseKeys) {
+    struct Case {
+        const char* what;
+        guint state;
+        TShiftState shift;
+        std::uintptr_t keys;
+    };
+    const Case cases[] = {
+        {"nothing held", 0, 0, 0},
+        {"Shift", GDK_SHIFT_MASK, ssShift, MK_SHIFT},
+        {"Control", GDK_CONTROL_MASK, ssCtrl, MK_CONTROL},
+        {"Alt, which has no message flag", GDK_MOD1_MASK, ssAlt, 0},
+        {"left button", GDK_BUTTON1_MASK, ssLeft, MK_LBUTTON},
+        {"middle button", GDK_BUTTON2_MASK, ssMiddle, MK_MBUTTON},
+        {"right button", GDK_BUTTON3_MASK, ssRight, MK_RBUTTON},
+        {"buttons 4 and 5, which have neither", GDK_BUTTON4_MASK | GDK_BUTTON5_MASK, 0, 0},
+        {"Caps Lock, which has neither", GDK_LOCK_MASK, 0, 0},
+        {"all at once", GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_BUTTON1_MASK |
+                            GDK_BUTTON2_MASK | GDK_BUTTON3_MASK,
+         ssShift | ssCtrl | ssAlt | ssLeft | ssMiddle | ssRight,
+         MK_SHIFT | MK_CONTROL | MK_LBUTTON | MK_MBUTTON | MK_RBUTTON},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShiftState(c.state), c.shift) << c.what;
+        EXPECT_EQ(MouseKeys(c.state), c.keys) << c.what;
+    }
+    struct Button {
+        guint button;
+        guint mask;
+    };
+    const Button buttons[] = {{1, GDK_BUTTON1_MASK}, {2, GDK_BUTTON2_MASK},
+                              {3, GDK_BUTTON3_MASK}, {4, GDK_BUTTON4_MASK},
+                              {5, GDK_BUTTON5_MASK}, {0, 0},
+                              {8, 0}};
+    for (const Button& b : buttons)
+        EXPECT_EQ(ButtonMask(b.button), b.mask) << "button " << b.button;
+}
+
 TEST(MessageTranslation, PointerMoveCarriesWindowAndScreenPoints) {
     MessageTranslator translator;
     GdkEvent event{};

@@ -91,6 +91,13 @@ class RoutingTest : public ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
+        ShowNewForm();
+    }
+
+    // Shows a new routing form in place of the one before.
+    void ShowNewForm() {
+        delete form_;
+        form_ = nullptr;
         app_->CreateForm(form_);
         form_->Show();
         ASSERT_TRUE(RunUntil([this] { return IsMapped(form_->Widget()); }));
@@ -233,6 +240,84 @@ TEST_F(RoutingTest, ShiftStateOfAPressHoldsTheButtonsDown) {
         EXPECT_EQ(form_->records.front().event, "down") << c.what;
         EXPECT_EQ(form_->records.front().shift & (ssLeft | ssRight | ssMiddle | ssDouble),
                   c.expected)
+            << c.what;
+    }
+}
+
+// A handler may hide or delete its own control. Hiding ends the capture (the release goes to what
+// lies under the pointer then) but not the press or release under way: a double click's press
+// and a release's click still come. A deleted control gets nothing more.
+TEST_F(RoutingTest, AHandlerThatHidesOrDeletesItsOwnControl) {
+    enum class Act { Hide, Delete };
+    enum class Gesture { Click, DoubleClick };
+    struct Case {
+        const char* what;
+        Gesture gesture;
+        const char* in;  // the zone's event whose handler acts
+        Act act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"hidden by its double click", Gesture::DoubleClick, "dblclick", Act::Hide,
+         {"zone.down", "zone.up", "zone.click", "zone.dblclick", "zone.down", "back.up"}},
+        {"hidden by its release", Gesture::Click, "up", Act::Hide,
+         {"zone.down", "zone.up", "zone.click"}},
+        {"hidden by its press", Gesture::Click, "down", Act::Hide, {"zone.down", "back.up"}},
+        {"deleted by its double click", Gesture::DoubleClick, "dblclick", Act::Delete,
+         {"zone.down", "zone.up", "zone.click", "zone.dblclick", "back.up"}},
+        {"deleted by its release", Gesture::Click, "up", Act::Delete, {"zone.down", "zone.up"}},
+        {"deleted by its press", Gesture::Click, "down", Act::Delete, {"zone.down", "back.up"}},
+        {"deleted by its click", Gesture::Click, "click", Act::Delete,
+         {"zone.down", "zone.up", "zone.click"}},
+    };
+    for (const Case& c : cases) {
+        ShowNewForm();
+        TRoutingForm* form = form_;
+        int acted = 0;
+        // Records as the form does, then acts; what runs after the act still has its state.
+        auto act = [form, &acted, &c](const char* event) {
+            if (std::string(event) != c.in)
+                return;
+            if (c.act == Act::Hide) {
+                form->zone->Hide();
+            } else {
+                delete form->zone;
+                form->zone = nullptr;
+            }
+            ++acted;
+        };
+        TImage* zone = form->zone;
+        zone->OnMouseDown = [form, act](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            form->Down(s, b, sh, x, y);
+            act("down");
+        };
+        zone->OnMouseUp = [form, act](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+            form->Up(s, b, sh, x, y);
+            act("up");
+        };
+        zone->OnClick = [form, act](TObject* s) {
+            form->Clicked(s);
+            act("click");
+        };
+        zone->OnDblClick = [form, act](TObject* s) {
+            form->DoubleClicked(s);
+            act("dblclick");
+        };
+        MovePointer(X(30), Y(30));
+        PressButton(1);
+        ReleaseButton(1);
+        if (c.gesture == Gesture::DoubleClick) {
+            PressButton(1);
+            ReleaseButton(1);
+        }
+        Settle(100);
+        EXPECT_EQ(acted, 1) << c.what;
+        EXPECT_EQ(form->Events(), c.expected) << c.what;
+        // The place is the background's now.
+        Settle(450);  // past the double-click time
+        form->records.clear();
+        ClickAt(30, 30);
+        EXPECT_EQ(form->Events(), (std::vector<std::string>{"back.down", "back.up", "back.click"}))
             << c.what;
     }
 }
