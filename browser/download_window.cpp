@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "toolkit/error_boundary.h"
+
 namespace browser {
 
 namespace {
@@ -74,8 +76,9 @@ DownloadWindow::DownloadWindow(GtkWindow* parent, const std::string& fileName,
     gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window_), box);
 
-    g_signal_connect(button_, "clicked", G_CALLBACK(ButtonClicked), this);
-    g_signal_connect(window_, "delete-event", G_CALLBACK(DeleteEvent), this);
+    g_signal_connect(button_, "clicked", G_CALLBACK(tk::Guarded<&ButtonClicked>), this);
+    g_signal_connect(window_, "delete-event", G_CALLBACK((tk::Guarded<&DeleteEvent, TRUE>)),
+                     this);
     GtkAccelGroup* keys = gtk_accel_group_new();
     gtk_widget_add_accelerator(button_, "clicked", keys, GDK_KEY_Escape, GdkModifierType(0),
                                GtkAccelFlags(0));

@@ -18,6 +18,7 @@
 #include "browser/file_dialogs.h"
 #include "browser/file_name.h"
 #include "browser/webkit_control.h"
+#include "toolkit/error_boundary.h"
 
 namespace browser {
 
@@ -159,12 +160,14 @@ bool Take(Downloads& list, Download* download, Downloads& into) {
 
 Download::Download(WebKitDownload* download, GtkWindow* parent)
     : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), parent_(parent) {
+    // Should deciding fail, TRUE still keeps the engine from choosing a place of its own.
     if (parent_)
-        g_signal_connect(parent_, "destroy", G_CALLBACK(ParentDestroyed), this);
-    g_signal_connect(download, "decide-destination", G_CALLBACK(DecideDestination), this);
-    g_signal_connect(download, "received-data", G_CALLBACK(ReceivedData), this);
-    g_signal_connect(download, "failed", G_CALLBACK(Failed), this);
-    g_signal_connect(download, "finished", G_CALLBACK(Finished), this);
+        g_signal_connect(parent_, "destroy", G_CALLBACK(tk::Guarded<&ParentDestroyed>), this);
+    g_signal_connect(download, "decide-destination",
+                     G_CALLBACK((tk::Guarded<&DecideDestination, TRUE>)), this);
+    g_signal_connect(download, "received-data", G_CALLBACK(tk::Guarded<&ReceivedData>), this);
+    g_signal_connect(download, "failed", G_CALLBACK(tk::Guarded<&Failed>), this);
+    g_signal_connect(download, "finished", G_CALLBACK(tk::Guarded<&Finished>), this);
 }
 
 Download::~Download() {
@@ -283,7 +286,7 @@ void Download::Ended(const std::string& why) {
 
 void Download::Dispose() {
     if (Dying().empty())
-        g_idle_add(DeleteDying, nullptr);
+        g_idle_add(tk::Guarded<&DeleteDying>, nullptr);
     Take(Live(), this, Dying());
 }
 
@@ -293,13 +296,21 @@ gboolean KeepAway(WebKitDownload*, gchar*, gpointer) {
     return TRUE;
 }
 
-void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+void Refuse(WebKitDownload* download) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK((tk::Guarded<&KeepAway, TRUE>)),
+                     nullptr);
+    webkit_download_cancel(download);
+}
+
+// Follows the download when the user may be asked about it; false when it is refused.
+bool Follow(WebKitDownload* download) {
     WebKitWebView* view = webkit_download_get_web_view(download);
     WebKitControl* control = view ? WebKitControl::Of(view) : nullptr;
     WebKitURIRequest* request = webkit_download_get_request(download);
 
     DownloadRequest asked;
-    asked.url = request ? webkit_uri_request_get_uri(request) : "";
+    const char* url = request ? webkit_uri_request_get_uri(request) : nullptr;
+    asked.url = url ? url : "";
     asked.fromPane = control != nullptr;
     if (control) {
         const char* page = webkit_web_view_get_uri(view);
@@ -309,12 +320,16 @@ void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
     }
     asked.dialogOpen = FileDialogOpen();
 
-    if (DecideDownload(asked, OwnSite()) != DownloadVerdict::kAsk) {
-        g_signal_connect(download, "decide-destination", G_CALLBACK(KeepAway), nullptr);
-        webkit_download_cancel(download);
-        return;
-    }
+    if (DecideDownload(asked, OwnSite()) != DownloadVerdict::kAsk)
+        return false;
     Live().push_back(std::make_unique<Download>(download, control->Window()));
+    return true;
+}
+
+void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    // An error on the way refuses it too: the engine would save it where it likes.
+    if (!tk::Guard(false, [download] { return Follow(download); }))
+        Refuse(download);
 }
 
 }  // namespace
@@ -324,7 +339,8 @@ void SetOwnSite(std::string origin) {
 }
 
 void HandleDownloads(WebKitWebContext* context) {
-    g_signal_connect(context, "download-started", G_CALLBACK(DownloadStarted), nullptr);
+    g_signal_connect(context, "download-started", G_CALLBACK(tk::Guarded<&DownloadStarted>),
+                     nullptr);
 }
 
 }  // namespace browser

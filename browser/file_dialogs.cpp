@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "browser/compat.h"
+#include "toolkit/error_boundary.h"
 #include "toolkit/modal_window.h"
 
 namespace browser {
@@ -70,7 +71,7 @@ FileDialog::FileDialog(GtkWindow* parent, const char* title, int action, const c
     : folders_(std::make_unique<compat::ChooserFolders>()),
       dialog_(NewChooser(parent, title, GtkFileChooserAction(action), acceptLabel)) {
     ++openDialogs;
-    g_signal_connect(dialog_, "response", G_CALLBACK(Response), this);
+    g_signal_connect(dialog_, "response", G_CALLBACK(tk::Guarded<&Response>), this);
     modal_ = std::make_unique<tk::ModalWindowScope>(GTK_WINDOW(dialog_));
 }
 
@@ -96,7 +97,11 @@ SaveDialog::SaveDialog(GtkWindow* parent, const std::string& proposedName, Done 
     gtk_file_chooser_set_current_folder(chooser, DownloadFolder().c_str());
     gtk_file_chooser_set_current_name(chooser, proposedName.c_str());
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    g_signal_connect(Chooser(), "confirm-overwrite", G_CALLBACK(ConfirmOverwrite), nullptr);
+    // Should the question fail, the existing file is kept and the user chooses again.
+    g_signal_connect(
+        Chooser(), "confirm-overwrite",
+        G_CALLBACK((tk::Guarded<&ConfirmOverwrite, GTK_FILE_CHOOSER_CONFIRMATION_SELECT_AGAIN>)),
+        nullptr);
     Show(Chooser());
 }
 

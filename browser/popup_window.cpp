@@ -1,6 +1,8 @@
 // The default handling of a new window nobody took: a plain top-level window with the page.
 #include "browser/popup_window.h"
 
+#include "toolkit/error_boundary.h"
+
 namespace browser {
 
 namespace {
@@ -42,10 +44,10 @@ WebKitWebView* OpenPopupWindow(WebKitWebView* opener) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), kDefaultWidth, kDefaultHeight);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    g_signal_connect(view, "ready-to-show", G_CALLBACK(ReadyToShow), nullptr);
-    g_signal_connect(view, "close", G_CALLBACK(Close), nullptr);
-    g_signal_connect(view, "notify::title", G_CALLBACK(TitleChanged), nullptr);
-    g_signal_connect(view, "create", G_CALLBACK(Create), nullptr);
+    g_signal_connect(view, "ready-to-show", G_CALLBACK(tk::Guarded<&ReadyToShow>), nullptr);
+    g_signal_connect(view, "close", G_CALLBACK(tk::Guarded<&Close>), nullptr);
+    g_signal_connect(view, "notify::title", G_CALLBACK(tk::Guarded<&TitleChanged>), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), nullptr);
     return view;
 }
 

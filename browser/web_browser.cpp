@@ -1,32 +1,19 @@
 // TWebBrowser: a windowed pane that hosts one web control and raises its events.
 #include "browser/web_browser.h"
 
-#include <cstdio>
-
 #include "browser/control_factory.h"
-#include "toolkit/application.h"
+#include "toolkit/error_boundary.h"
 
 namespace browser {
 
 namespace {
 
-// An error leaving a handler stops here: the toolkit's error report, and the control goes on.
-template <class F>
-void RaiseEvent(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        if (tk::Application)
-            tk::Application->HandleException(error);
-        else
-            std::fprintf(stderr, "tandrel: %s\n", error.what());
-    } catch (...) {
-        tk::Error error("An event handler failed.");
-        if (tk::Application)
-            tk::Application->HandleException(error);
-        else
-            std::fprintf(stderr, "tandrel: %s\n", error.what());
-    }
+// An error leaving a handler stops at the toolkit's boundary, and the control goes on. Each
+// handler runs from a copy, so one that replaces itself keeps running.
+template <class Handler, class... Args>
+void RaiseEvent(const Handler& handler, Args&&... args) {
+    if (Handler running = handler)
+        tk::Guard([&] { running(std::forward<Args>(args)...); });
 }
 
 }  // namespace
@@ -39,23 +26,14 @@ public:
                         std::vector<unsigned char>& postData, std::string& headers,
                         bool& cancel) override {
         if (pane_.OnBeforeNavigate2)
-            RaiseEvent([&] {
-                pane_.OnBeforeNavigate2(&pane_, pane_.Application(), url, flags, targetFrameName,
-                                        postData, headers, cancel);
-            });
+            RaiseEvent(pane_.OnBeforeNavigate2, &pane_, pane_.Application(), url, flags,
+                       targetFrameName, postData, headers, cancel);
     }
     void NewWindow(DispatchPtr& target, bool& cancel) override {
-        if (pane_.OnNewWindow2)
-            RaiseEvent([&] { pane_.OnNewWindow2(&pane_, target, cancel); });
+        RaiseEvent(pane_.OnNewWindow2, &pane_, target, cancel);
     }
-    void DownloadBegin() override {
-        if (pane_.OnDownloadBegin)
-            RaiseEvent([&] { pane_.OnDownloadBegin(&pane_); });
-    }
-    void DownloadComplete() override {
-        if (pane_.OnDownloadComplete)
-            RaiseEvent([&] { pane_.OnDownloadComplete(&pane_); });
-    }
+    void DownloadBegin() override { RaiseEvent(pane_.OnDownloadBegin, &pane_); }
+    void DownloadComplete() override { RaiseEvent(pane_.OnDownloadComplete, &pane_); }
 
 private:
     TWebBrowser& pane_;
@@ -87,8 +65,10 @@ void TWebBrowser::Refresh() {
 }
 
 DispatchPtr TWebBrowser::Application() {
-    if (!dispatch_)
-        dispatch_ = std::make_shared<Dispatch>(Control());
+    if (!dispatch_) {
+        Control();  // made on first use
+        dispatch_ = std::make_shared<Dispatch>(control_);
+    }
     return dispatch_;
 }
 

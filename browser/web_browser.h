@@ -51,7 +51,7 @@ private:
     WebControl& Control();  // created on first use
 
     std::unique_ptr<Events> events_;  // relays the control's events to the handlers above
-    std::unique_ptr<WebControl> control_;
+    std::shared_ptr<WebControl> control_;  // shared with nobody: dispatch objects hold it weakly
     DispatchPtr dispatch_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "browser/compat.h"
 #include "browser/downloads.h"
+#include "toolkit/error_boundary.h"
 
 namespace browser {
 
@@ -81,7 +82,8 @@ WebKitWebView* NewWebView() {
                                                     SharedSettings(), nullptr))
                      : WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(live.front()));
     live.push_back(view);
-    g_object_weak_ref(G_OBJECT(view), Forget, nullptr);  // told when the view is disposed
+    // Told when the view is disposed.
+    g_object_weak_ref(G_OBJECT(view), tk::Guarded<&Forget>, nullptr);
     return view;
 }
 

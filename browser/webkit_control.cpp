@@ -17,6 +17,7 @@
 #include "browser/popup_window.h"
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
+#include "toolkit/error_boundary.h"
 #include "toolkit/types.h"
 
 namespace browser {
@@ -163,15 +164,18 @@ void WebKitControl::Host(WebKitWebView* view) {
         LoadOrder::Settled(view_);
         g_object_ref(view_);
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
-        g_idle_add(DestroyView, view_);
+        g_idle_add(tk::Guarded<&DestroyView>, view_);
     }
     view_ = view;
-    g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicy), this);
-    g_signal_connect(view, "load-changed", G_CALLBACK(LoadChanged), this);
-    g_signal_connect(view, "create", G_CALLBACK(Create), this);
-    g_signal_connect(view, "button-press-event", G_CALLBACK(UserInput), this);
-    g_signal_connect(view, "key-press-event", G_CALLBACK(UserInput), this);
-    g_signal_connect(view, "run-file-chooser", G_CALLBACK(RunFileChooser), this);
+    // On an error: the engine's own way for a navigation, no new window, and a file request
+    // left to be cancelled (never the engine's chooser, which writes the recent files).
+    g_signal_connect(view, "decide-policy", G_CALLBACK(tk::Guarded<&DecidePolicy>), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(tk::Guarded<&LoadChanged>), this);
+    g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
+    g_signal_connect(view, "run-file-chooser",
+                     G_CALLBACK((tk::Guarded<&RunFileChooser, TRUE>)), this);
     g_object_set_data(G_OBJECT(view), kControlKey, this);
     // A pop-up here that calls window.close() stays: the pane is not the page's to close.
     gtk_container_add(GTK_CONTAINER(pane), GTK_WIDGET(view));
@@ -190,7 +194,8 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* frameName = webkit_navigation_action_get_frame_name(action);
 
-    std::string url = webkit_uri_request_get_uri(request);
+    const char* uri = webkit_uri_request_get_uri(request);  // NULL for a request without one
+    std::string url = uri ? uri : "";
     int flags = 0;
     std::string targetFrameName = frameName ? frameName : "";
     std::vector<unsigned char> postData;  // the engine does not hand out request bodies

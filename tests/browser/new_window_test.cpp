@@ -207,6 +207,31 @@ TEST_F(PaneTest, CancelInNewWindowOpensNothing) {
     EXPECT_EQ(ShownToplevels(), toplevels);
 }
 
+// A handler that hands over the dispatch object of a pane that is gone: the error report says
+// so, no window opens, and the opener goes on.
+TEST_F(PaneTest, ANewWindowHandedToAPaneThatIsGoneOpensNothingAndIsReported) {
+    DispatchPtr gone = other->Application();
+    delete other;
+    other = nullptr;
+    auto record = w->OnNewWindow2;
+    w->OnNewWindow2 = [&, record](tk::TObject* sender, DispatchPtr& ppDisp, bool& cancel) {
+        record(sender, ppDisp, cancel);
+        ppDisp = gone;
+    };
+    MessageBoxCloser boxes;
+    Load(*w, portal.Url("/test/new_window.html"));
+    int toplevels = ShownToplevels();
+    RunScript(ViewOf(*w), kOpeners[0].script);
+    ASSERT_TRUE(RunUntil([&] { return !boxes.Texts().empty(); }));
+
+    EXPECT_THAT(boxes.Texts(),
+                ElementsAre("The browser pane this object belonged to no longer exists."));
+    EXPECT_THAT(events.Of(*w), Contains("w NewWindow"));
+    EXPECT_EQ(ShownToplevels(), toplevels);
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", kOpeners[0].target)));
+    Load(*w, portal.Url("/test/target.html?via=after"));
+}
+
 // A link aimed at a new window asks before-navigate of the opener first; Cancel stops it there.
 TEST_F(NewWindowTest, CancelInTheOpenersBeforeNavigateStopsTheNewWindow) {
     std::string target = portal.Url(kOpeners[0].target);

@@ -65,6 +65,36 @@ TEST_F(PaneEventsTest, OneDispatchObjectPerPane) {
     EXPECT_EQ(&dispatch->Control(), controls.Find(*w));
 }
 
+// A dispatch object kept after its pane is gone refuses every call with a clear error, also
+// when a handler hands it over as the new window's place.
+TEST_F(PaneEventsTest, ADispatchObjectKeptAfterItsPaneIsGoneRefusesWithAClearError) {
+    constexpr char kGone[] = "The browser pane this object belonged to no longer exists.";
+    DispatchPtr kept = w2->Application();
+    delete w2;
+    w2 = nullptr;
+    struct Call {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Call calls[] = {
+        {"SetVisible", [&] { kept->SetVisible(false); }},
+        {"Control", [&] { kept->Control(); }},
+        {"OpenNewWindow into it", [&] { controls.Of(*w).OpenNewWindow("http://127.0.0.1/p"); }},
+    };
+    w->OnNewWindow2 = [&](tk::TObject*, DispatchPtr& ppDisp, bool&) { ppDisp = kept; };
+    for (const Call& c : calls) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " was not refused";
+        } catch (const tk::Error& error) {
+            EXPECT_STREQ(error.what(), kGone) << c.what;
+        }
+    }
+    // The other pane's own object goes on.
+    w->Application()->SetVisible(false);
+    EXPECT_THAT(controls.Find(*w)->Calls(), ElementsAre("SetVisible false"));
+}
+
 TEST_F(PaneEventsTest, EventsWithoutHandlersLeaveTheArgumentsAlone) {
     ScriptedWebControl& control = controls.Of(*w2);
     auto navigation = control.RaiseBeforeNavigate("http://127.0.0.1/b");
