@@ -8,7 +8,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "toolkit/jpeg/errors.h"
 
 namespace {
 
@@ -50,18 +49,6 @@ struct Decoded {
     }
 };
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void OnJpegError(j_common_ptr info) {
-    auto* error = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, error->message);
-    std::longjmp(error->jump, 1);
-}
-
 bool IsExif(const jpeg_saved_marker_ptr marker) {
     static const unsigned char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
     static const unsigned char kLittle[] = {'I', 'I', 42, 0};
@@ -72,38 +59,37 @@ bool IsExif(const jpeg_saved_marker_ptr marker) {
             std::memcmp(marker->data + 6, kBig, 4) == 0);
 }
 
-// libjpeg reports errors by longjmp, so the buffers are filled in through `out` only.
+// Decodes `bytes` into `out`; false with libjpeg's message in `message` when it cannot.
 bool Decode(const std::string& bytes, Decoded* out, std::string* message) {
-    jpeg_decompress_struct info;
-    ErrorManager error;
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = OnJpegError;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        *message = error.message;
-        return false;
+    jpeg::ErrorManager errors;
+    jpeg_decompress_struct info{};
+    // The rows go into out->rgb, which lives outside the steps (a jump back skips them).
+    const bool decoded = jpeg::Run(info, errors, [&] {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+        jpeg_read_header(&info, TRUE);
+        out->width = int(info.image_width);
+        out->height = int(info.image_height);
+        out->components = info.num_components;
+        out->progressive = info.progressive_mode;
+        for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+            out->hasExif = out->hasExif || IsExif(m);
+        }
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        out->rgb.resize(std::size_t(info.output_width) * info.output_height * 3);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row =
+                out->rgb.data() + std::size_t(info.output_scanline) * info.output_width * 3;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    });
+    if (!decoded) {
+        *message = errors.message;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
-    jpeg_read_header(&info, TRUE);
-    out->width = int(info.image_width);
-    out->height = int(info.image_height);
-    out->components = info.num_components;
-    out->progressive = info.progressive_mode;
-    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-        out->hasExif = out->hasExif || IsExif(m);
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    out->rgb.resize(std::size_t(info.output_width) * info.output_height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out->rgb.data() + std::size_t(info.output_scanline) * info.output_width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+    return decoded;
 }
 
 Decoded Load(const char* file) {

@@ -9,8 +9,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
-#include <jpeglib.h>
 #include <sys/wait.h>
+
+#include "toolkit/jpeg/errors.h"
 
 namespace tk::test {
 
@@ -285,33 +286,39 @@ int RunInsideLoop(TApplication& app, std::function<void()> body) {
 }
 
 std::vector<unsigned char> SolidJpeg(int width, int height, unsigned rgb) {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(std::size_t(width) * 3);
     for (int x = 0; x < width; ++x) {
         row[x * 3] = (rgb >> 16) & 0xFF;
         row[x * 3 + 1] = (rgb >> 8) & 0xFF;
         row[x * 3 + 2] = rgb & 0xFF;
     }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg::ErrorManager errors;
+    jpeg_compress_struct info{};
+    const bool encoded = jpeg::Run(info, errors, [&] {
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = JDIMENSION(width);
+        info.image_height = JDIMENSION(height);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 95, TRUE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            JSAMPROW rows[] = {row.data()};
+            jpeg_write_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_compress(&info);
+    });
+    std::vector<unsigned char> bytes;
+    if (encoded) {
+        bytes.assign(buffer, buffer + size);
+    } else {
+        ADD_FAILURE() << "cannot encode a " << width << "x" << height << " JPEG: "
+                      << errors.message;
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<unsigned char> bytes(buffer, buffer + size);
     free(buffer);
     return bytes;
 }

@@ -1,16 +1,13 @@
 // Writes a finished picture as a baseline JPEG with JFIF and Exif headers.
 #include "jpeg_file.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "toolkit/jpeg/errors.h"
 
 namespace skin {
 
@@ -61,60 +58,43 @@ std::vector<unsigned char> ExifSegment() {
     return out;
 }
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
+// Encodes into `out` (malloc'd by libjpeg, the caller frees it); false with the message in
+// `errors` when libjpeg refuses.
+bool Encode(const std::vector<unsigned char>& rgb, int width, int height,
+            const std::vector<unsigned char>& exif, unsigned char** out, unsigned long* outSize,
+            jpeg::ErrorManager& errors) {
+    jpeg_compress_struct info{};
+    return jpeg::Run(info, errors, [&] {
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, out, outSize);
 
-void OnJpegError(j_common_ptr info) {
-    auto* error = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, error->message);
-    std::longjmp(error->jump, 1);
-}
+        info.image_width = width;
+        info.image_height = height;
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, kQuality, TRUE);  // TRUE keeps the tables baseline-compatible
+        info.optimize_coding = TRUE;
+        info.dct_method = JDCT_ISLOW;
+        // 4:4:4: thin white strokes on the blue strip and one-pixel coloured lines keep their
+        // colour instead of bleeding into the rows beside them.
+        for (int c = 0; c < 3; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+        info.density_unit = 1;
+        info.X_density = kDotsPerInch;
+        info.Y_density = kDotsPerInch;
 
-// libjpeg reports errors by longjmp, so nothing with a destructor lives in this function.
-bool Encode(const unsigned char* rgb, int width, int height, const unsigned char* exif,
-            unsigned exifSize, unsigned char** out, unsigned long* outSize, char* message) {
-    jpeg_compress_struct info;
-    ErrorManager error;
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = OnJpegError;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&info);
-        std::strcpy(message, error.message);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, outSize);
-
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kQuality, TRUE);  // TRUE keeps the tables baseline-compatible
-    info.optimize_coding = TRUE;
-    info.dct_method = JDCT_ISLOW;
-    // 4:4:4: thin white strokes on the blue strip and one-pixel coloured lines keep their
-    // colour instead of bleeding into the rows beside them.
-    for (int c = 0; c < 3; ++c) {
-        info.comp_info[c].h_samp_factor = 1;
-        info.comp_info[c].v_samp_factor = 1;
-    }
-    info.density_unit = 1;
-    info.X_density = kDotsPerInch;
-    info.Y_density = kDotsPerInch;
-
-    jpeg_start_compress(&info, TRUE);
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif, exifSize);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + std::size_t(info.next_scanline) * width * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return true;
+        jpeg_start_compress(&info, TRUE);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), exif.size());
+        while (info.next_scanline < info.image_height) {
+            const unsigned char* pixels = rgb.data() + std::size_t(info.next_scanline) * width * 3;
+            JSAMPROW row = const_cast<JSAMPROW>(pixels);
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+    });
 }
 
 std::vector<unsigned char> RgbPixels(const Picture& picture) {
@@ -142,13 +122,13 @@ void WriteJpeg(const Picture& picture, const std::filesystem::path& path) {
     const std::vector<unsigned char> exif = ExifSegment();
     unsigned char* jpeg = nullptr;
     unsigned long jpegSize = 0;
-    char message[JMSG_LENGTH_MAX] = {};
-    const bool encoded = Encode(rgb.data(), picture.Width(), picture.Height(), exif.data(),
-                                exif.size(), &jpeg, &jpegSize, message);
+    jpeg::ErrorManager errors;
+    const bool encoded = Encode(rgb, picture.Width(), picture.Height(), exif, &jpeg, &jpegSize,
+                                errors);
     const std::string bytes = encoded ? std::string(reinterpret_cast<char*>(jpeg), jpegSize) : "";
     std::free(jpeg);
     if (!encoded) {
-        throw std::runtime_error("cannot encode " + path.string() + ": " + message);
+        throw std::runtime_error("cannot encode " + path.string() + ": " + errors.message);
     }
 
     // Written beside the target first, so a failure never leaves a cut-off picture behind.
