@@ -5,17 +5,19 @@
 #include <deque>
 #include <utility>
 
+#include "toolkit/clock.h"
+
 namespace browser {
 
 namespace {
 
 // A first load not answered by then (a slow server, or the engine dropped it) holds the others
 // no longer.
-constexpr guint kAnswerTimeoutMs = 2000;
+constexpr unsigned kAnswerTimeoutMs = 2000;
 
 struct Queue {
     WebKitWebView* unanswered = nullptr;  // its first load is asked for and not answered yet
-    guint timeout = 0;
+    tk::Timer answerTimeout;
     std::deque<std::pair<WebKitWebView*, std::string>> waiting;
 };
 
@@ -28,17 +30,11 @@ bool HasLoaded(WebKitWebView* view) {
     return g_object_get_data(G_OBJECT(view), "tandrel-first-load") != nullptr;
 }
 
-gboolean AnswerTimedOut(gpointer) {
-    TheQueue().timeout = 0;
-    LoadOrder::Settled(TheQueue().unanswered);
-    return G_SOURCE_REMOVE;
-}
-
 void StartFirstLoad(WebKitWebView* view, const std::string& url) {
     Queue& queue = TheQueue();
     g_object_set_data(G_OBJECT(view), "tandrel-first-load", GINT_TO_POINTER(1));
     queue.unanswered = view;
-    queue.timeout = g_timeout_add(kAnswerTimeoutMs, AnswerTimedOut, nullptr);
+    queue.answerTimeout.Start(kAnswerTimeoutMs, [] { LoadOrder::Settled(TheQueue().unanswered); });
     webkit_web_view_load_uri(view, url.c_str());
 }
 
@@ -64,10 +60,7 @@ void LoadOrder::Settled(WebKitWebView* view) {
     if (!view || queue.unanswered != view)
         return;
     queue.unanswered = nullptr;
-    if (queue.timeout) {
-        g_source_remove(queue.timeout);
-        queue.timeout = 0;
-    }
+    queue.answerTimeout.Stop();
     if (!queue.waiting.empty()) {
         auto [next, url] = queue.waiting.front();
         queue.waiting.pop_front();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "control.h"
+#include "error_boundary.h"
 #include "text.h"
 
 namespace tk::detail {
@@ -28,11 +29,6 @@ HintWindow& Hints() {
     return hints;
 }
 
-HintWindow::~HintWindow() {
-    StopShowTimer();
-    StopHideTimer();
-}
-
 void HintWindow::Hover(TControl* control, int rootX, int rootY) {
     TControl* zone = control && control->ShowHint() && !control->Hint().empty() ? control : nullptr;
     rootX_ = rootX;
@@ -40,18 +36,18 @@ void HintWindow::Hover(TControl* control, int rootX, int rootY) {
     if (zone == zone_)
         return;
     zone_ = zone;
-    StopShowTimer();
+    showTimer_.Stop();
     if (!zone_) {
         Hide();
     } else if (showing_) {
         Show();
     } else {
-        showTimer_ = g_timeout_add(kHintPauseMs, ShowTimeout, this);
+        showTimer_.Start(kHintPauseMs, [this] { Show(); });
     }
 }
 
 void HintWindow::Cancel() {
-    StopShowTimer();
+    showTimer_.Stop();
     Hide();
 }
 
@@ -59,22 +55,8 @@ void HintWindow::Forget(TControl* control) {
     if (control != zone_)
         return;
     zone_ = nullptr;
-    StopShowTimer();
+    showTimer_.Stop();
     Hide();
-}
-
-gboolean HintWindow::ShowTimeout(gpointer data) {
-    auto* self = static_cast<HintWindow*>(data);
-    self->showTimer_ = 0;
-    self->Show();
-    return G_SOURCE_REMOVE;
-}
-
-gboolean HintWindow::HideTimeout(gpointer data) {
-    auto* self = static_cast<HintWindow*>(data);
-    self->hideTimer_ = 0;
-    self->Hide();
-    return G_SOURCE_REMOVE;
 }
 
 void HintWindow::Show() {
@@ -85,12 +67,9 @@ void HintWindow::Show() {
         window_ = gtk_window_new(GTK_WINDOW_POPUP);
         gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
         gtk_widget_set_app_paintable(window_, TRUE);
-        g_signal_connect(window_, "draw", G_CALLBACK(Draw), this);
+        g_signal_connect(window_, "draw", G_CALLBACK(Guarded<&Draw>), this);
     }
-    PangoLayout* layout = gtk_widget_create_pango_layout(window_, text_.c_str());
-    PangoFontDescription* font = NewFontDescription(HintFont());
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
+    PangoLayout* layout = NewTextLayout(nullptr, text_, HintFont());  // the fonts it is drawn in
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
@@ -114,28 +93,15 @@ void HintWindow::Show() {
     gtk_widget_show(window_);
     gtk_widget_queue_draw(window_);
     showing_ = true;
-    StopHideTimer();
-    hideTimer_ = g_timeout_add(kHintHidePauseMs, HideTimeout, this);
+    hideTimer_.Start(kHintHidePauseMs, [this] { Hide(); });
 }
 
 void HintWindow::Hide() {
-    StopHideTimer();
+    hideTimer_.Stop();
     if (!showing_)
         return;
     showing_ = false;
     gtk_widget_hide(window_);
-}
-
-void HintWindow::StopShowTimer() {
-    if (showTimer_)
-        g_source_remove(showTimer_);
-    showTimer_ = 0;
-}
-
-void HintWindow::StopHideTimer() {
-    if (hideTimer_)
-        g_source_remove(hideTimer_);
-    hideTimer_ = 0;
 }
 
 gboolean HintWindow::Draw(GtkWidget* widget, cairo_t* cr, HintWindow* self) {

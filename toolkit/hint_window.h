@@ -1,9 +1,11 @@
-// The hint window: the toolkit's own tooltip with the classic timing, on the main loop's clock.
+// The hint window: the toolkit's own tooltip with the classic timing, on the clock in use.
 #pragma once
 
 #include <string>
 
 #include <gtk/gtk.h>
+
+#include "clock.h"
 
 namespace tk {
 class TControl;
@@ -11,13 +13,11 @@ class TControl;
 
 namespace tk::detail {
 
-inline constexpr guint kHintPauseMs = 500;      // pointer in a zone until its hint shows
-inline constexpr guint kHintHidePauseMs = 2500;  // a shown hint hides after this
+inline constexpr unsigned kHintPauseMs = 500;       // pointer in a zone until its hint shows
+inline constexpr unsigned kHintHidePauseMs = 2500;  // a shown hint hides after this
 
 class HintWindow {
 public:
-    ~HintWindow();
-
     // The control under the pointer now (nullptr: none), and where the pointer is on the screen.
     // Moves inside one zone change nothing; entering another zone while a hint is shown shows
     // that zone's hint at once; a zone without hint hides it.
@@ -34,10 +34,6 @@ public:
 private:
     void Show();
     void Hide();
-    void StopShowTimer();
-    void StopHideTimer();
-    static gboolean ShowTimeout(gpointer data);
-    static gboolean HideTimeout(gpointer data);
     static gboolean Draw(GtkWidget* widget, cairo_t* cr, HintWindow* self);
 
     TControl* zone_ = nullptr;  // the hovered control with a hint
@@ -45,8 +41,8 @@ private:
     int rootX_ = 0;
     int rootY_ = 0;
     bool showing_ = false;
-    guint showTimer_ = 0;
-    guint hideTimer_ = 0;
+    Timer showTimer_;
+    Timer hideTimer_;
     GtkWidget* window_ = nullptr;
 };
 
