@@ -1,34 +1,119 @@
 // Font mapping and one-line text layouts shared by labels, panels and the hint window.
 #include "text.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace tk::detail {
 
 namespace {
 
+// The toolkit's own faces. Each has a name of its own that the toolkit's font configuration
+// resolves to these families before anything else, so that text looks the same and keeps the
+// same line height whatever other fonts the machine has or prefers: a Latin face, then a
+// Chinese one for what the first lacks. The machine's own choice comes after them, for other
+// scripts.
+struct Face {
+    const char* name;
+    std::array<const char*, 2> families;
+};
+constexpr Face kSans{"Toolkit Sans", {"DejaVu Sans", "Noto Sans CJK SC"}};
+constexpr Face kMonospace{"Toolkit Monospace", {"DejaVu Sans Mono", "Noto Sans Mono CJK SC"}};
+constexpr Face kSerif{"Toolkit Serif", {"DejaVu Serif", "Noto Serif CJK SC"}};
+constexpr std::array kFaces = {&kSans, &kMonospace, &kSerif};
+
 // Faces of the classic desktop that Linux does not have, and what stands in for them.
 struct FaceMapping {
     std::string_view classic;
-    const char* family;
+    const Face* face;
 };
 constexpr std::array kFaceMappings = {
-    FaceMapping{"MS Sans Serif", "Sans"},
-    FaceMapping{"MS Shell Dlg", "Sans"},
-    FaceMapping{"MS Shell Dlg 2", "Sans"},
-    FaceMapping{"Tahoma", "Sans"},
-    FaceMapping{"Arial", "Sans"},
-    FaceMapping{"Microsoft Sans Serif", "Sans"},
-    FaceMapping{"Courier New", "Monospace"},
-    FaceMapping{"Times New Roman", "Serif"},
+    FaceMapping{"MS Sans Serif", &kSans},
+    FaceMapping{"MS Shell Dlg", &kSans},
+    FaceMapping{"MS Shell Dlg 2", &kSans},
+    FaceMapping{"Tahoma", &kSans},
+    FaceMapping{"Arial", &kSans},
+    FaceMapping{"Microsoft Sans Serif", &kSans},
+    FaceMapping{"Courier New", &kMonospace},
+    FaceMapping{"Times New Roman", &kSerif},
 };
 
 // A positive height is the cell height including internal leading, about 1.2 character heights.
 constexpr double kCellToCharacterHeight = 0.84;
+
+// The machine's configuration (FONTCONFIG_FILE, when set, names it) with rules of the toolkit's
+// own at its end: a pattern that asks for a face's name gets its families first, ahead of every
+// alias and preference the machine's rules have put there; and glyphs keep the hinting that
+// their lines are measured with (NewTextContext), whatever the machine's rules prefer.
+std::string FontRules() {
+    std::string rules = "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                        "  <match target=\"font\"><edit name=\"hinting\" mode=\"assign\">"
+                        "<bool>true</bool></edit><edit name=\"hintstyle\" mode=\"assign\">"
+                        "<const>hintslight</const></edit></match>\n";
+    for (const Face* face : kFaces) {
+        rules += "  <match target=\"pattern\"><test name=\"family\"><string>";
+        rules += face->name;
+        rules += "</string></test><edit name=\"family\" mode=\"prepend_first\" "
+                 "binding=\"strong\">";
+        for (const char* family : face->families)
+            rules += std::string("<string>") + family + "</string>";
+        rules += "</edit></match>\n";
+    }
+    return rules + "</fontconfig>\n";
+}
+
+FcConfig* NewFontConfig() {
+    FcConfig* config = FcInitLoadConfig();
+    if (!config)
+        return nullptr;
+    const std::string rules = FontRules();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()),
+                                        FcTrue) ||
+        !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+// The font map of all the toolkit's text, for the life of the process. Without a configuration
+// of its own (the machine's cannot be read) the text takes the system's fonts.
+PangoFontMap* FontMap() {
+    static PangoFontMap* map = [] {
+        FcConfig* config = NewFontConfig();
+        if (!config) {
+            g_warning("toolkit: no font configuration of its own; text takes the system's fonts");
+            return pango_cairo_font_map_get_default();
+        }
+        PangoFontMap* own = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(own), config);
+        FcConfigDestroy(config);  // the map holds it
+        return own;
+    }();
+    return map;
+}
+
+// A context on the toolkit's font map for the surface of `cr`, or for no surface in particular.
+// Slight hinting with hinted metrics, whatever the surface's own options say: an 11-pixel line
+// of Latin with descenders and Chinese then keeps to 13 rows (Chinese takes the 11 above the
+// baseline, the descenders the 2 below); without hinting the descenders reach a 14th.
+PangoContext* NewTextContext(cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(FontMap());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    if (cr)
+        pango_cairo_update_context(cr, context);
+    return context;
+}
 
 }  // namespace
 
@@ -37,7 +122,7 @@ PangoFontDescription* NewFontDescription(const TFont& font) {
     const char* family = font.name.c_str();
     for (const auto& mapping : kFaceMappings) {
         if (mapping.classic == font.name)
-            family = mapping.family;
+            family = mapping.face->name;
     }
     pango_font_description_set_family(description, family);
     double pixels = font.height < 0 ? -font.height : font.height * kCellToCharacterHeight;
@@ -54,7 +139,9 @@ void SetSourceColor(cairo_t* cr, TColor color) {
 }
 
 PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& font) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoContext* context = NewTextContext(cr);
+    PangoLayout* layout = pango_layout_new(context);
+    g_object_unref(context);  // the layout holds it
     PangoFontDescription* description = NewFontDescription(font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
@@ -66,7 +153,7 @@ PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& fo
 namespace {
 
 PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
-    PangoContext* context = pango_cairo_create_context(cr);
+    PangoContext* context = NewTextContext(cr);
     PangoFontDescription* description = NewFontDescription(font);
     PangoFontMetrics* metrics =
         pango_context_get_metrics(context, description, pango_language_from_string("en"));

@@ -11,12 +11,15 @@
 namespace tk::detail {
 
 // The Pango font for a description's font: "MS Sans Serif" and other classic faces map to the
-// system sans font; a negative height is the character height in pixels.
+// toolkit's own sans, monospace and serif faces, the same on every machine that has their fonts
+// (DejaVu, Noto CJK); a negative height is the character height in pixels. All text of the
+// toolkit is laid out with its own font configuration, which knows those faces.
 PangoFontDescription* NewFontDescription(const TFont& font);
 
 void SetSourceColor(cairo_t* cr, TColor color);
 
-// A layout of one line of text in the font, for the surface of `cr`.
+// A layout of one line of text in the font, for the surface of `cr`; without one (nullptr), for
+// measuring only.
 PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& font);
 
 // The height of one line in the font itself (ascent + descent), in pixels; fallback fonts for

@@ -2,6 +2,11 @@
 // labels over what lies beneath, the panels' face and bevel; JPEG decoding and the font mapping.
 #include <pango/pangocairo.h>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support.h"
 #include "text.h"
 #include "toolkit/image.h"
@@ -155,30 +160,114 @@ TEST_F(PaintingTest, ChineseTextRendersWithoutMissingGlyphsWithinTheLinesHeight)
     cairo_surface_destroy(surface);
 }
 
-TEST(FontMapping, ClassicFacesMapToTheSystemFontsAtTheSamePixelHeight) {
+// The families the layout of `text` in `font` draws with, run by run.
+std::vector<std::string> RunFamilies(const std::string& text, const TFont& font) {
+    PangoLayout* layout = detail::NewTextLayout(nullptr, text, font);
+    std::vector<std::string> families;
+    for (GSList* run = pango_layout_get_line_readonly(layout, 0)->runs; run; run = run->next) {
+        PangoFontDescription* description =
+            pango_font_describe(static_cast<PangoGlyphItem*>(run->data)->item->analysis.font);
+        families.push_back(pango_font_description_get_family(description));
+        pango_font_description_free(description);
+    }
+    g_object_unref(layout);
+    return families;
+}
+
+// The toolkit's faces are its own: the same families and line heights whatever else the machine
+// has installed or prefers (the CTest variant "other_fonts" runs this with other faces preferred).
+TEST(FontMapping, ClassicFacesMapToTheToolkitsOwnFacesAtTheSamePixelHeight) {
     struct Case {
         TFont font;
-        const char* family;
-        int textHeight;  // pixels of one line
+        const char* latin;    // the family of Latin text
+        const char* chinese;  // and of Chinese text
+        int textHeight;       // of one line: hinted ascent and descent, room for accents included
     };
     const Case cases[] = {
-        {TFont{"MS Sans Serif", -11, clWindowText}, "Sans", 13},
-        {TFont{"Tahoma", -11, clWindowText}, "Sans", 13},
-        {TFont{"Courier New", -11, clWindowText}, "Monospace", 13},
-        {TFont{"MS Sans Serif", -16, clWindowText}, "Sans", 19},
-        {TFont{"MS Sans Serif", 13, clWindowText}, "Sans", 13},  // cell height
+        {TFont{"MS Sans Serif", -11, clWindowText}, "DejaVu Sans", "Noto Sans CJK SC", 14},
+        {TFont{"Tahoma", -11, clWindowText}, "DejaVu Sans", "Noto Sans CJK SC", 14},
+        {TFont{"Courier New", -11, clWindowText}, "DejaVu Sans Mono", "Noto Sans Mono CJK SC", 14},
+        {TFont{"Times New Roman", -11, clWindowText}, "DejaVu Serif", "Noto Serif CJK SC", 14},
+        {TFont{"MS Sans Serif", -16, clWindowText}, "DejaVu Sans", "Noto Sans CJK SC", 19},
+        {TFont{"MS Sans Serif", 13, clWindowText}, "DejaVu Sans", "Noto Sans CJK SC", 14},  // cell
     };
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
     cairo_t* cr = cairo_create(surface);
     for (const Case& c : cases) {
-        PangoFontDescription* description = detail::NewFontDescription(c.font);
-        EXPECT_STREQ(pango_font_description_get_family(description), c.family) << c.font.name;
-        pango_font_description_free(description);
-        EXPECT_NEAR(detail::TextHeight(cr, c.font), c.textHeight, 1)
-            << c.font.name << " " << c.font.height;
+        SCOPED_TRACE(c.font.name + " " + std::to_string(c.font.height));
+        EXPECT_EQ(RunFamilies("gjpqy Wg", c.font), std::vector<std::string>{c.latin});
+        EXPECT_EQ(RunFamilies("个人信息", c.font), std::vector<std::string>{c.chinese});
+        EXPECT_EQ(detail::TextHeight(cr, c.font), c.textHeight);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+// The rows of a picture that hold ink: any pixel other than the background.
+std::vector<int> InkRows(const std::function<unsigned(int, int)>& pixel, int width, int height,
+                         unsigned background) {
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width && !ink; ++x)
+            ink = pixel(x, y) != background;
+        if (ink)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+// A line of the client's kind (an address, Latin descenders, Chinese) keeps within a label of
+// one line's height: drawn free on a tall picture, all its ink lies within the 13 rows the
+// label has, and the label shows the same rows.
+TEST_F(PaintingTest, NothingOfALineIsCutAtTheBottomOfAThirteenPixelLabel) {
+    const std::string text = "http://localhost:8611/ gjpqy 个人信息";
+    const TFont fonts[] = {
+        {"MS Sans Serif", -11, clWindowText},
+        {"Courier New", -11, clWindowText},
+        {"Times New Roman", -11, clWindowText},
+    };
+    constexpr int kLabelHeight = 13;
+    constexpr int kTop = 20;  // where the free line starts on its picture
+    std::vector<TLabel*> labels;
+    for (const TFont& font : fonts) {
+        auto* label = new TLabel(form_);
+        label->SetBounds(10, 10 + 30 * int(labels.size()), 380, kLabelHeight);
+        label->SetFont(font);
+        label->SetCaption(text);
+        label->SetParent(form_);
+        labels.push_back(label);
+    }
+    ShowAndLocate();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TFont& font = fonts[i];
+        SCOPED_TRACE(font.name);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 380, 60);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        detail::DrawTextLine(cr, 0, kTop, text, font);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<int> free = InkRows(
+            [&](int x, int y) {
+                return *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFFu;
+            },
+            380, 60, 0xFFFFFFu);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        ASSERT_FALSE(free.empty());
+        EXPECT_GE(free.front(), kTop) << "ink above the line";
+        EXPECT_LT(free.back(), kTop + kLabelHeight) << "ink below the line";
+        for (int& row : free)
+            row -= kTop;
+        const int top = 10 + 30 * int(i);
+        EXPECT_EQ(InkRows([&](int x, int y) { return Pixel(10 + x, top + y); }, 380, kLabelHeight,
+                          0x00FF00u),
+                  free);
+    }
 }
 
 TEST_F(PaintingTest, APanelHasTheButtonFaceARaisedBevelAndItsCaptionInTheMiddle) {
