@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/private_folder.h"
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "browser/web_context.h"
 #include "main_window/form1.h"
 #include "secondary_window/form2.h"

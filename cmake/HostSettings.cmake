@@ -1,4 +1,5 @@
-# The two build-time host settings: validated here, then written into a generated header.
+# The two build-time host settings, validated here when the project is configured;
+# app/shared/ writes them into the header the client's addresses are built from.
 include(${CMAKE_CURRENT_LIST_DIR}/HostValidation.cmake)
 
 set(TANDREL_PORTAL_SERVER_HOST "127.0.0.1:8610" CACHE STRING
@@ -14,9 +15,3 @@ validate_public_site_host("${TANDREL_PUBLIC_SITE_HOST}" error)
 if(error)
   message(FATAL_ERROR "TANDREL_PUBLIC_SITE_HOST: ${error}")
 endif()
-
-set(TANDREL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/host_settings.h.in
-               ${TANDREL_GENERATED_DIR}/host_settings.h @ONLY)
-add_library(host_settings INTERFACE)
-target_include_directories(host_settings INTERFACE ${TANDREL_GENERATED_DIR})

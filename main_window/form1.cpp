@@ -1,7 +1,7 @@
 // TForm1's construction from its description.
 #include "main_window/form1.h"
 
-#include "app/addresses.h"
+#include "app/shared/addresses.h"
 #include "browser/download_policy.h"
 #include "browser/downloads.h"
 #include "main_window/form1_description.h"

@@ -54,7 +54,7 @@ public:
     TWebBrowser* w_show = nullptr;
     TApplicationEvents* ApplicationEvents1 = nullptr;
 
-    // Start-up (app/form_show.cpp).
+    // First showing: the two first pages (main_window/form_show.cpp).
     void FormShow(TObject* Sender);
 
     // Window chrome (main_window/chrome.cpp).

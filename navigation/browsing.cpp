@@ -1,5 +1,5 @@
 // Home, back, forward and refresh on the main pane, and the status line its events drive.
-#include "app/addresses.h"
+#include "app/shared/addresses.h"
 #include "main_window/form1.h"
 
 namespace {

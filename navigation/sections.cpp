@@ -1,7 +1,7 @@
 // The eight section zones, and the position label that names the zone under the pointer or,
 // over the background, the section opened last.
-#include "app/addresses.h"
-#include "app/process_state.h"
+#include "app/shared/addresses.h"
+#include "app/shared/process_state.h"
 #include "main_window/form1.h"
 
 // The overlay goes first and the title is recorded before the navigation, so a failing

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "main_window/form1.h"
 #include "secondary_window/form2.h"
 #include "toolkit/application.h"

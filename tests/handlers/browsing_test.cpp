@@ -1,5 +1,5 @@
 // Home, back, forward and refresh, and the status line driven by the main pane's events.
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "handlers_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The right-click guard: which messages it catches, for which targets, and what it shows.
 #include <gtk/gtk.h>
 
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "handlers_fixture.h"
 #include "host_settings.h"
 #include "toolkit/messages.h"

@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "host_settings.h"
 
 namespace {

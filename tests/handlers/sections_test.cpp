@@ -1,5 +1,5 @@
 // The section zones and the position label.
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 #include "handlers_fixture.h"
 
 namespace {

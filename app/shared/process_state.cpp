@@ -1,4 +1,4 @@
 // Storage of the process-wide text the handlers share.
-#include "app/process_state.h"
+#include "app/shared/process_state.h"
 
 std::string CurrentSectionTitle;

@@ -1,5 +1,5 @@
 // The address table, built from the two host settings fixed at configure time.
-#include "app/addresses.h"
+#include "app/shared/addresses.h"
 
 #include "host_settings.h"
 

@@ -1,5 +1,5 @@
 // The main window's first showing loads the start page, then the side panel page.
-#include "app/addresses.h"
+#include "app/shared/addresses.h"
 #include "main_window/form1.h"
 
 void TForm1::FormShow(TObject*) {
