@@ -1,7 +1,9 @@
 // The error boundary: whatever a mouse handler, a timer or a painting throws, of whatever kind,
 // ends in the application's error report, and the loop goes on.
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support.h"
