@@ -246,7 +246,7 @@ TApplication::~TApplication() {
     for (guint source : loop_->quitSignals)
         g_source_remove(source);
     DestroyComponents();
-    gdk_event_handler_set(PassOn, nullptr, nullptr);
+    gdk_event_handler_set(Guarded<&PassOn>, nullptr, nullptr);
     if (loop_->icon)
         g_object_unref(loop_->icon);
     Application = nullptr;
