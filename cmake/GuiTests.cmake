@@ -1,13 +1,17 @@
 # add_gui_tests(TARGET [WINDOW_MANAGER] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
-#               [ENVIRONMENT VAR=value...]):
-# registers a GoogleTest executable whose cases each run on an X server of their own. Cases that
-# share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
+#               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]):
+# registers a GoogleTest executable whose cases each run on an X server and a session bus of their
+# own. Cases that share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
+# OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
+# "OtherFonts.", under a font configuration that prefers other faces (tests/fonts/).
+set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
+
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
-  # No session bus: a test neither talks to the desktop's nor has GLib start one through
-  # dbus-launch, which would outlive it and write its address under HOME.
+  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS"
+                        "ENVIRONMENT" ${ARGN})
+  # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
-      TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR} DBUS_SESSION_BUS_ADDRESS=disabled:)
+      TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR})
   if(ARG_WINDOW_MANAGER)
     list(APPEND environment TANDREL_TEST_WM=openbox)
   endif()
@@ -20,11 +24,15 @@ function(add_gui_tests target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    PROPERTIES ${properties})
+  if(ARG_OTHER_FONTS)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+      TEST_PREFIX OtherFonts. TEST_FILTER ${ARG_OTHER_FONTS}
+      PROPERTIES ${properties} ENVIRONMENT FONTCONFIG_FILE=${TANDREL_OTHER_FONTS_CONFIG})
   endif()
 endfunction()

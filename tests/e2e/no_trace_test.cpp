@@ -318,7 +318,8 @@ enum class End { CloseBox, Sigterm, Sigint };
 struct Case {
     const char* name;
     bool runtimeFolder;  // XDG_RUNTIME_DIR given
-    bool sessionBus;     // with a runtime folder, the bus is its "bus" socket and no address is given
+    bool sessionBus;     // with a runtime folder, the bus is its "bus" socket and no address is
+                         // given; without, no bus at all: no address, no socket
     Run run;
     End end;
 };
@@ -373,6 +374,11 @@ protected:
         setenv("TMPDIR", Tmp().c_str(), 1);
         if (c.runtimeFolder)
             setenv("XDG_RUNTIME_DIR", Runtime().c_str(), 1);
+        // With no bus at all GLib would start one through dbus-launch, which writes its address
+        // under HOME; only where dbus-launch is there does the case show the client prevents it.
+        if (!c.sessionBus) {
+            ASSERT_TRUE(fs::exists("/usr/bin/dbus-launch")) << "no dbus-launch (dbus-x11)";
+        }
         if (c.sessionBus) {
             fs::path socket = c.runtimeFolder ? Runtime() / "bus" : base_ / "bus" / "socket";
             bus_ = std::make_unique<SessionBus>(base_ / "bus", socket);
