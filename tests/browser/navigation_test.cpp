@@ -149,6 +149,9 @@ TEST_F(PaneTest, FirstLoadsOfSeveralPanesAreRequestedInTheOrderAsked) {
 
         first->Navigate(portal.Url(firstTarget));
         second->Navigate(portal.Url(secondTarget));
+        // The engine has not been asked for the second yet: the first is not answered before
+        // the loop runs. (The order at the server alone could come out right by chance.)
+        EXPECT_EQ(webkit_web_view_get_uri(ViewOf(*second)), nullptr);
         ASSERT_TRUE(WaitForCompleted(*first, 1));
         ASSERT_TRUE(WaitForCompleted(*second, 1));
         ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", secondTarget)));

@@ -59,6 +59,16 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return moved_ == there; })) << "no move to " << left + dx;
     }
     void Wait(unsigned milliseconds) { clock_.Advance(milliseconds); }
+    // Whether a hint is up at any millisecond of the next `milliseconds`: one that came and
+    // went again in between counts too.
+    bool ShowsWithin(unsigned milliseconds) {
+        for (unsigned ms = 0; ms < milliseconds; ++ms) {
+            Wait(1);
+            if (Shown())
+                return true;
+        }
+        return false;
+    }
 
     static bool Shown() {
         const auto& hints = detail::Hints();
@@ -172,8 +182,7 @@ TEST_F(HintTest, HidesTwoAndAHalfSecondsAfterShowing) {
         EXPECT_FALSE(Shown()) << "2500 ms after showing";
         // It stays hidden while the pointer stays in the zone.
         Enter(zone, 70);
-        Wait(3000);
-        EXPECT_FALSE(Shown());
+        EXPECT_FALSE(ShowsWithin(3000));
         // Once hidden, the next zone waits its half second again.
         Enter(next);
         EXPECT_FALSE(Shown());
@@ -198,8 +207,7 @@ TEST_F(HintTest, LeavingForAZoneWithoutHintHidesIt) {
         ASSERT_TRUE(Shown());
         Enter(c.left);
         EXPECT_FALSE(Shown());
-        Wait(3000);
-        EXPECT_FALSE(Shown());
+        EXPECT_FALSE(ShowsWithin(3000));
     }
 }
 
@@ -210,8 +218,7 @@ TEST_F(HintTest, LeavingTheWindowOrPressingHidesIt) {
     MovePointer(x_ + 50, y_ + 300);  // below the form
     moved_ = kOutside;
     EXPECT_TRUE(RunUntil([] { return !Shown(); }));
-    Wait(3000);
-    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(ShowsWithin(3000));
 
     Enter(kAlpha);
     Wait(500);
@@ -221,8 +228,7 @@ TEST_F(HintTest, LeavingTheWindowOrPressingHidesIt) {
     EXPECT_TRUE(RunUntil([] { return !Shown(); }));
     // After a press it comes back only once the pointer has left the zone.
     Enter(kAlpha, 30);
-    Wait(3000);
-    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(ShowsWithin(3000));
     Enter(kBeta);
     Wait(499);
     EXPECT_FALSE(Shown());
@@ -257,8 +263,7 @@ TEST_F(HintTest, AHiddenOrDestroyedZoneTakesItsHintAway) {
         else
             delete zone;
         EXPECT_FALSE(Shown());
-        Wait(3000);
-        EXPECT_FALSE(Shown());
+        EXPECT_FALSE(ShowsWithin(3000));
         // The other zones go on as before.
         Enter(kBeta);
         Wait(500);
