@@ -94,16 +94,19 @@ TEST_F(HintTest, HoveringASectionZoneShowsItsHintAndTheCoveredZoneShowsNone) {
     std::this_thread::sleep_for(700ms);
     const size_t before = Popups();
 
+    // When a hint shows and hides is for the toolkit's hint tests, on a clock of their own; here,
+    // that it shows and goes on the real client, with no margin on the half second.
     HoverAt(180, 60);
     HoverAt(182, 62);
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(Popups(), before + 1) << "the hint of b2 after 600 ms";
+    EXPECT_TRUE(WaitUntil([&] { return Popups() == before + 1; }, 5s)) << "the hint of b2";
 
-    HoverAt(450, 12);  // background: no hint
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(Popups(), before);
+    // Background, no hint: it goes with the move, long before the 2.5 s after showing at which
+    // it would go by itself.
+    HoverAt(450, 12);
+    EXPECT_TRUE(WaitUntil([&] { return Popups() == before; }, 1500ms));
 
-    // btn_close_right lies under the side panel, whose close tab has no hint.
+    // btn_close_right lies under the side panel, whose close tab has no hint. From outside,
+    // that none shows can only be seen over a while: longer than a hint's half second.
     HoverAt(909, 168);
     HoverAt(910, 170);
     std::this_thread::sleep_for(800ms);
