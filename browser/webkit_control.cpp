@@ -7,12 +7,17 @@
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
 //   create                                         ->  NewWindow
+//   notify::is-web-process-responsive,
+//   web-process-terminated                        ->  the process watch (process_watch.h); a
+//                                                      load the end cut short finishes
 // Besides, a press on the page counts as the user's gesture (downloads need one), and a file
 // input of the page opens our own open dialog.
 #include "browser/webkit_control.h"
 
 #include <limits>
+#include <utility>
 
+#include "browser/error_page.h"
 #include "browser/load_order.h"
 #include "browser/popup_window.h"
 #include "browser/web_browser.h"
@@ -63,6 +68,19 @@ std::string AddressProblem(const std::string& url) {
     return {};
 }
 
+// Why a web process ended, in the user's words.
+std::string TerminationReason(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return "网页占用的内存超过了上限，显示它的进程被结束了。";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        return "网页长时间没有响应，显示它的进程被结束了。";
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        break;
+    }
+    return "显示网页的进程意外结束了。";
+}
+
 // A replaced view may be the one whose `create` signal is running: destroy it afterwards.
 gboolean DestroyView(gpointer view) {
     gtk_widget_destroy(GTK_WIDGET(view));
@@ -90,26 +108,32 @@ void WebKitControl::Navigate(const std::string& url) {
     std::string problem = AddressProblem(url);
     if (!problem.empty())
         throw tk::Error(problem);
-    LoadOrder::Load(View(), url);
+    watch_.Command([this, url] { LoadOrder::Load(View(), url); });
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.
 void WebKitControl::GoBack() {
-    if (!view_ || !webkit_web_view_can_go_back(view_))
-        throw tk::Error("There is no earlier page to go back to.");
-    webkit_web_view_go_back(view_);
+    watch_.Command([this] {
+        if (!view_ || !webkit_web_view_can_go_back(view_))
+            throw tk::Error("There is no earlier page to go back to.");
+        webkit_web_view_go_back(view_);
+    });
 }
 
 void WebKitControl::GoForward() {
-    if (!view_ || !webkit_web_view_can_go_forward(view_))
-        throw tk::Error("There is no later page to go forward to.");
-    webkit_web_view_go_forward(view_);
+    watch_.Command([this] {
+        if (!view_ || !webkit_web_view_can_go_forward(view_))
+            throw tk::Error("There is no later page to go forward to.");
+        webkit_web_view_go_forward(view_);
+    });
 }
 
 void WebKitControl::Refresh() {
-    if (!view_ || !webkit_web_view_get_uri(view_))
-        throw tk::Error("There is no page to refresh.");
-    webkit_web_view_reload(view_);
+    watch_.Command([this] {
+        if (!view_ || !webkit_web_view_get_uri(view_))
+            throw tk::Error("There is no page to refresh.");
+        webkit_web_view_reload(view_);
+    });
 }
 
 void WebKitControl::SetVisible(bool visible) {
@@ -165,6 +189,8 @@ void WebKitControl::Host(WebKitWebView* view) {
         g_object_ref(view_);
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
         g_idle_add(tk::Guarded<&DestroyView>, view_);
+        watch_.ViewReplaced();
+        loading_ = false;
     }
     view_ = view;
     // On an error: the engine's own way for a navigation, no new window, and a file request
@@ -176,6 +202,10 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "key-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "run-file-chooser",
                      G_CALLBACK((tk::Guarded<&RunFileChooser, TRUE>)), this);
+    g_signal_connect(view, "notify::is-web-process-responsive",
+                     G_CALLBACK(tk::Guarded<&ResponsiveChanged>), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(tk::Guarded<&ProcessTerminated>),
+                     this);
     g_object_set_data(G_OBJECT(view), kControlKey, this);
     // A pop-up here that calls window.close() stays: the pane is not the page's to close.
     gtk_container_add(GTK_CONTAINER(pane), GTK_WIDGET(view));
@@ -185,6 +215,7 @@ void WebKitControl::Host(WebKitWebView* view) {
 
 gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, WebKitControl* self) {
+    self->watch_.Answered();
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         LoadOrder::Settled(view);
         return FALSE;  // the engine's default: show what it can
@@ -211,8 +242,10 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 
 void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
                                 WebKitControl* self) {
+    self->watch_.Answered();
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        self->loading_ = true;
         self->events_.DownloadBegin();
         break;
     case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect
@@ -220,6 +253,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         break;
     case WEBKIT_LOAD_FINISHED:  // a load that failed before any answer finishes too
         LoadOrder::Settled(view);
+        self->loading_ = false;
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
@@ -278,5 +312,38 @@ gboolean WebKitControl::RunFileChooser(WebKitWebView*, WebKitFileChooserRequest*
     return TRUE;
 }
 
+void WebKitControl::ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl* self) {
+    self->watch_.ResponsiveChanged(
+        webkit_web_view_get_is_web_process_responsive(WEBKIT_WEB_VIEW(view)));
+}
+
+void WebKitControl::ProcessTerminated(WebKitWebView* view,
+                                      WebKitWebProcessTerminationReason reason,
+                                      WebKitControl* self) {
+    // The engine finishes no load of a process that is gone: the pane's events do.
+    LoadOrder::Settled(view);
+    if (std::exchange(self->loading_, false))
+        self->events_.DownloadComplete();
+    self->watch_.ProcessEnded(TerminationReason(reason));
+}
+
+void WebKitControl::EndProcess() {
+    webkit_web_view_terminate_web_process(view_);
+}
+
+std::string WebKitControl::ShownAddress() const {
+    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+    if (!visible_ || !uri || !*uri || g_str_equal(uri, "about:blank"))
+        return {};
+    return uri;
+}
+
+void WebKitControl::Reload(const std::string& address) {
+    webkit_web_view_load_uri(view_, address.c_str());
+}
+
+void WebKitControl::ShowError(const std::string& address, const std::string& reason) {
+    ShowErrorPage(view_, address, reason);
+}
 
 }  // namespace browser

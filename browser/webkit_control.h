@@ -6,11 +6,12 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/file_dialogs.h"
+#include "browser/process_watch.h"
 #include "browser/web_control.h"
 
 namespace browser {
 
-class WebKitControl : public WebControl {
+class WebKitControl : public WebControl, private WatchedView {
 public:
     WebKitControl(TWebBrowser& pane, WebControlEvents& events);
     ~WebKitControl() override;
@@ -39,6 +40,11 @@ private:
     // The view is made on first need, so a pane never used costs no web process.
     WebKitWebView* View();
     void Host(WebKitWebView* view);
+    // What the process watch does to the view.
+    void EndProcess() override;
+    std::string ShownAddress() const override;
+    void Reload(const std::string& address) override;
+    void ShowError(const std::string& address, const std::string& reason) override;
 
     static gboolean DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, WebKitControl* self);
@@ -48,6 +54,9 @@ private:
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
+    static void ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl* self);
+    static void ProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                  WebKitControl* self);
 
     TWebBrowser& pane_;
     WebControlEvents& events_;
@@ -55,6 +64,8 @@ private:
     bool visible_ = true;
     gint64 lastGesture_ = 0;  // monotonic microseconds; 0 for never
     std::unique_ptr<OpenDialog> upload_;
+    ProcessWatch watch_{*this};
+    bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
 };
 
 }  // namespace browser

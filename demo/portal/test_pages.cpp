@@ -28,6 +28,7 @@ std::string TestIndexPage() {
                     "<li><a href=\"downloads.html\">多个下载</a></li>\n"
                     "<li><a href=\"slow?ms=2000\">慢速页面（2 秒）</a></li>\n"
                     "<li><a href=\"never\">永不完成的页面</a></li>\n"
+                    "<li><a href=\"busy.html\">永远忙碌的页面</a></li>\n"
                     "<li><a href=\"auto_download.html?f=small\">自动开始的下载</a></li>\n"
                     "<li><a href=\"gesture_download.html?f=large\">点击按钮开始的下载</a></li>\n"
                     "<li><a href=\"data_download.html\">data: 与 Blob 下载</a></li>\n"
@@ -171,6 +172,15 @@ std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_
                         "</td></tr>\n<tr><th>正文类型</th><td id=\"content-type\">" +
                         EscapeHtml(contentType) + "</td></tr>\n<tr><th>via</th><td id=\"via\">" +
                         EscapeHtml(via) + "</td></tr>\n</table>\n");
+}
+
+// The load completes and the page is painted first; then the page's one thread never comes back,
+// so its web process answers nothing more.
+std::string BusyPage() {
+    return TestPage("忙碌的页面",
+                    "<p id=\"busy\">页面加载完成后，它的脚本将永远运行下去。</p>\n"
+                    "<script>addEventListener(\"load\",function(){"
+                    "setTimeout(function(){while(true){}},200)})</script>\n");
 }
 
 std::string NeverPage(int stallSeconds) {

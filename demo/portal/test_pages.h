@@ -18,6 +18,7 @@ std::string SlowPage(int delayMs);
 std::string AutoDownloadPage(std::string_view address);     // goes there on load, no gesture
 std::string GestureDownloadPage(std::string_view address);  // a button that goes there
 std::string DataDownloadPage();                             // a data: link and a blob: download
+std::string BusyPage();                         // loads, then its script never returns
 std::string NewWindowPage();                    // link, window.open and form, all to new windows
 std::string TargetPage(std::string_view via);   // where NewWindowPage's link and button lead
 std::string CookieSetPage(std::string_view value);

@@ -55,6 +55,10 @@ void PopupChainHandler(Context&, const Request& request, Response& response) {
     SendPage(response, PopupChainPage(step));
 }
 
+void BusyHandler(Context&, const Request&, Response& response) {
+    SendPage(response, BusyPage());
+}
+
 void DownloadsHandler(Context&, const Request&, Response& response) {
     SendPage(response, DownloadsPage());
 }
@@ -194,6 +198,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/pixel.gif",             PixelHandler},
     {kBoth, kGet,        "/test/slow",                  SlowHandler},
     {kBoth, kGet,        "/test/never",                 NeverHandler},
+    {kBoth, kGet,        "/test/busy.html",             BusyHandler},
     {kBoth, kGet,        "/test/auto_download.html",    AutoDownloadHandler},
     {kBoth, kGet,        "/test/gesture_download.html", GestureDownloadHandler},
     {kBoth, kGet,        "/test/data_download.html",    DataDownloadHandler},

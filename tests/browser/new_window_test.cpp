@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/browser/pane_fixture.h"
+#include "tests/support/test_browser.h"
 
 namespace browser_test {
 namespace {
@@ -255,8 +256,10 @@ TEST_F(NewWindowTest, CancelInTheOpenersBeforeNavigateStopsTheNewWindow) {
     EXPECT_FALSE(portal.Logged(portal.Line("GET", kOpeners[0].target)));
 }
 
-// The target pane has no new-window handler of its own: its pop-ups get the default window.
-TEST_F(NewWindowTest, APopupOfTheTargetPaneGetsTheDefaultWindow) {
+// The target pane has no new-window handler of its own: its pop-ups get the default handling,
+// which opens no window of ours and loads nothing in the client.
+TEST_F(NewWindowTest, APopupOfTheTargetPaneOpensNoWindow) {
+    test_support::TestBrowser browser(getenv("HOME"));  // this run's own home
     w2->OnNewWindow2 = nullptr;
     int toplevels = ShownToplevels();
     OpenFrom("/test/popup_chain.html", "document.getElementById('open-chain').click()");
@@ -264,9 +267,70 @@ TEST_F(NewWindowTest, APopupOfTheTargetPaneGetsTheDefaultWindow) {
     ASSERT_TRUE(WaitForCompleted(*w2, 1));
 
     RunScript(ViewOf(*w2), "document.getElementById('open-next').click()");
-    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/popup_chain_2.html")));
-    EXPECT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels + 1; }));
+    RunFor(500ms);
+    EXPECT_EQ(ShownToplevels(), toplevels);
     EXPECT_EQ(ViewsOf(*w2).size(), 1u);
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", "/test/popup_chain_2.html")));
+    EXPECT_EQ(browser.Opened(), std::vector<std::string>{}) << "no press of the user's on it";
+}
+
+// A press on the page, as the user's click would bring.
+void PressOn(TWebBrowser& pane) {
+    GtkWidget* view = GTK_WIDGET(ViewOf(pane));
+    ASSERT_TRUE(view);
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    press->button.button = 1;
+    press->button.x = press->button.y = 1;
+    gdk_event_set_device(press, gdk_seat_get_pointer(
+                                    gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(view, press);
+    gdk_event_free(press);
+}
+
+// A pane whose new windows nobody takes (`other`) sends them to the user's web browser: a web
+// address, for a press of the user's that no pop-up has used yet; never a window of ours.
+TEST_F(PaneTest, APopupNobodyTakesGoesToTheUsersBrowserOncePerPress) {
+    struct Case {
+        const char* what;
+        int presses;        // before the script runs
+        const char* script;  // run in /test/new_window.html
+        std::vector<std::string> opened;  // paths of what reaches the user's browser
+    };
+    const Case cases[] = {
+        {"window.open, pressed", 1, "window.open('target.html?via=open')",
+         {"/test/target.html?via=open"}},
+        {"window.open, not pressed", 0, "window.open('target.html?via=unasked')", {}},
+        {"two for one press", 1,
+         "window.open('target.html?via=first');window.open('target.html?via=second')",
+         {"/test/target.html?via=first"}},
+        {"two presses, one pop-up", 2, "window.open('target.html?via=once')",
+         {"/test/target.html?via=once"}},
+        {"data:", 1, "window.open('data:text/html,<p>data</p>')", {}},
+        {"javascript:", 1, "window.open('javascript:void(0)')", {}},
+        {"file:", 1, "window.open('file:///etc/hostname')", {}},
+        {"about:blank", 1, "window.open()", {}},
+        {"a form posted into a new window", 1, "document.getElementById('form-submit').click()",
+         {"/test/echo"}},
+    };
+    test_support::TestBrowser browser(getenv("HOME"));  // this run's own home
+    int toplevels = ShownToplevels();
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        Load(*other, portal.Url("/test/new_window.html"));
+        for (int press = 0; press < c.presses; ++press)
+            PressOn(*other);
+        RunScript(ViewOf(*other), std::string(c.script) + ";0");
+        for (const std::string& path : c.opened)
+            expected.push_back(portal.Url(path));
+        EXPECT_TRUE(RunUntil([&] { return browser.Opened().size() >= expected.size(); }))
+            << c.what;
+        RunFor(300ms);  // for one too many to arrive
+        EXPECT_EQ(browser.Opened(), expected) << c.what;
+        EXPECT_EQ(ShownToplevels(), toplevels) << c.what;
+        EXPECT_EQ(ViewsOf(*other).size(), 1u) << c.what;
+    }
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", "/test/target.html?via=open")));
 }
 
 }  // namespace

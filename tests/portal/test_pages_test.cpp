@@ -36,6 +36,7 @@ const TestPage kTestPages[] = {
       "window.open('target.html?via=open')",
       "id=\"form-blank\" method=\"post\" action=\"echo\" target=\"_blank\"", "id=\"form-submit\""}},
     {"/test/target.html?via=link", {"<span id=\"via\">link</span>"}},
+    {"/test/busy.html", {"id=\"busy\"", "while(true){}"}},
 };
 
 TEST(TestPagesTest, EachAnswersOnBothHostsWithWhatTestsClick) {

@@ -1,0 +1,136 @@
+// A stuck or ended web process on the real client: a section click escapes a page whose script
+// never returns, and after the web process is killed every pane shows its page again.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
+
+#include "client_fixture.h"
+
+namespace e2e {
+namespace {
+
+// The processes below `ancestor` whose command name is `name`.
+std::vector<pid_t> Descendants(pid_t ancestor, const std::string& name) {
+    struct Entry {
+        pid_t pid, parent;
+        std::string name;
+    };
+    std::vector<Entry> entries;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        pid_t parent = std::atoi(line.c_str() + close + 4);  // ") S <ppid>"
+        entries.push_back({pid, parent, line.substr(open + 1, close - open - 1)});
+    }
+    if (proc)
+        closedir(proc);
+    std::vector<pid_t> below{ancestor}, found;
+    for (size_t i = 0; i < below.size(); ++i) {
+        for (const Entry& entry : entries) {
+            if (entry.parent != below[i])
+                continue;
+            below.push_back(entry.pid);
+            if (entry.name == name)
+                found.push_back(entry.pid);
+        }
+    }
+    return found;
+}
+
+// The engine's web process names itself by its executable, cut to the kernel's 15 characters.
+constexpr char kWebProcessName[] = "WebKitWebProces";
+
+class ProcessEndTest : public ClientTest {
+protected:
+    // Every page reports its load to the portal, so the log says what each pane shows.
+    void SetUp() override {
+        ClientTest::SetUp();
+        StartWithFirstPages({"--load-beacon", "--redirect",
+                             "/chuzhong/personal/ph.aspx=/test/busy.html"});
+    }
+
+    // The load beacon of the page at `path`, as the log writes it.
+    static std::string Loaded(const std::string& path) {
+        std::string encoded;
+        for (unsigned char c : path) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                encoded += char(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                encoded += hex;
+            }
+        }
+        return "POST /__loaded?page=" + encoded;
+    }
+    size_t Count(const std::string& request) const {
+        auto requests = Requests();
+        return std::count(requests.begin(), requests.end(), request);
+    }
+    // Waits until `request` has been logged `count` times.
+    bool WaitForCount(const std::string& request, size_t count, std::chrono::milliseconds timeout) {
+        return WaitUntil([&] { return Count(request) >= count; }, timeout);
+    }
+};
+
+TEST_F(ProcessEndTest, ASectionClickEscapesAPageThatNeverReturns) {
+    ClickAt(412, 68);  // today's ranking, which the portal sends to the busy page
+    ASSERT_TRUE(WaitForRequest(Loaded("/test/busy.html"), 15s));
+    std::this_thread::sleep_for(1000ms);  // its script starts 200 ms after the load
+    const auto clicked = Clock::now();
+    ClickAt(180, 68);  // cloud resources
+    EXPECT_TRUE(WaitUntil([&] {
+        return Count(Loaded("/chuzhong/personal/showlist.aspx?c=208")) > 0;
+    }, 6s)) << "the section's page did not load within 6 s of the click";
+    std::printf("section page loaded %lld ms after the click\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    Clock::now() - clicked).count()));
+}
+
+TEST_F(ProcessEndTest, AfterTheWebProcessIsKilledEveryPaneShowsItsPageAgain) {
+    ClickAt(180, 68);  // cloud resources in the main pane
+    const std::string mainPage = Loaded("/chuzhong/personal/showlist.aspx?c=208");
+    ASSERT_TRUE(WaitForRequest(mainPage, 15s));
+    WaitForQuiet(800ms);
+    HoverAt(450, 12);
+    const Screenshot sidePanel = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    const Screenshot mainPane = x_.Capture(ScreenX(20), ScreenY(200), 600, 300);
+    const std::string panels[] = {mainPage, Loaded("/company/client/res_right.aspx")};
+    std::vector<size_t> before;
+    for (const std::string& page : panels)
+        before.push_back(Count(page));
+
+    std::vector<pid_t> processes = Descendants(client_->Pid(), kWebProcessName);
+    ASSERT_FALSE(processes.empty()) << "no web process below the client";
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+
+    for (size_t i = 0; i < std::size(panels); ++i)
+        EXPECT_TRUE(WaitForCount(panels[i], before[i] + 1, 15s)) << panels[i] << " not again";
+    WaitForQuiet(800ms);
+    for (size_t i = 0; i < std::size(panels); ++i)
+        EXPECT_EQ(Count(panels[i]), before[i] + 1) << panels[i] << " loaded more than once";
+    HoverAt(450, 12);
+    EXPECT_TRUE(WaitUntil([&] {
+        return x_.Capture(ScreenX(728), ScreenY(203), 198, 400).pixels == sidePanel.pixels;
+    }, 5s)) << "the side panel does not show its page as it was";
+    EXPECT_TRUE(WaitUntil([&] {
+        return x_.Capture(ScreenX(20), ScreenY(200), 600, 300).pixels == mainPane.pixels;
+    }, 5s)) << "the main pane does not show its page as it was";
+    EXPECT_FALSE(Descendants(client_->Pid(), kWebProcessName).empty()) << "no new web process";
+}
+
+}  // namespace
+}  // namespace e2e
