@@ -6,12 +6,16 @@
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
-//   create                                         ->  NewWindow
+//   create                                         ->  NewWindow; a new window nobody takes
+//                                                      goes to the user's web browser
+//   enter-fullscreen                                ->  (none; refused: the window is ours)
 //   notify::is-web-process-responsive,
 //   web-process-terminated                        ->  the process watch (process_watch.h); a
 //                                                      load the end cut short finishes
-// Besides, a press on the page counts as the user's gesture (downloads need one), and a file
-// input of the page opens our own open dialog.
+// Besides, a press on the page counts as the user's gesture (downloads and pop-ups need one),
+// and a file input of the page opens our own open dialog. Nothing of a page reaches the window
+// it lies in: the engine keeps a page's moveTo and resizeTo to the view's window properties,
+// which nothing here applies, and a page's close request ("close") is not connected.
 #include "browser/webkit_control.h"
 
 #include <limits>
@@ -19,7 +23,7 @@
 
 #include "browser/error_page.h"
 #include "browser/load_order.h"
-#include "browser/popup_window.h"
+#include "browser/user_browser.h"
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
 #include "toolkit/error_boundary.h"
@@ -198,6 +202,8 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(tk::Guarded<&DecidePolicy>), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(tk::Guarded<&LoadChanged>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
+    g_signal_connect(view, "enter-fullscreen",
+                     G_CALLBACK((tk::Guarded<&RefuseFullscreen, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "key-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "run-file-chooser",
@@ -261,24 +267,40 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
     }
 }
 
-GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction*,
+GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction* action,
                                  WebKitControl* self) {
     DispatchPtr target;
     bool cancel = false;
     self->events_.NewWindow(target, cancel);
     if (cancel)
         return nullptr;
-    if (!target)
-        return GTK_WIDGET(OpenPopupWindow(view));
+    if (!target) {
+        // No window of ours: the page's script gets none (window.open gives null).
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        std::string url = uri ? uri : "";
+        bool gesture = webkit_navigation_action_is_user_gesture(action);
+        if (MayOpenInUserBrowser(url, gesture, self->unusedPress_)) {
+            self->unusedPress_ = false;
+            OpenInUserBrowser(url, GTK_WIDGET(view));
+        }
+        return nullptr;
+    }
     auto* control = dynamic_cast<WebKitControl*>(&target->Control());
     if (!control)
         return nullptr;  // not a pane of this engine: no window
     return GTK_WIDGET(control->TakeNewWindow(view));
 }
 
-gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent*, WebKitControl* self) {
+gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent* event, WebKitControl* self) {
     self->lastGesture_ = g_get_monotonic_time();
+    // A double click's extra press events are no second click.
+    if (event->type == GDK_BUTTON_PRESS || event->type == GDK_KEY_PRESS)
+        self->unusedPress_ = true;
     return FALSE;  // the page gets it as usual
+}
+
+gboolean WebKitControl::RefuseFullscreen(WebKitWebView*, WebKitControl*) {
+    return TRUE;  // handled: the engine leaves the window as it is
 }
 
 gboolean WebKitControl::RunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request,

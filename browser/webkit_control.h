@@ -52,6 +52,7 @@ private:
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
+    static gboolean RefuseFullscreen(WebKitWebView* view, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
     static void ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl* self);
@@ -63,6 +64,7 @@ private:
     WebKitWebView* view_ = nullptr;
     bool visible_ = true;
     gint64 lastGesture_ = 0;  // monotonic microseconds; 0 for never
+    bool unusedPress_ = false;  // a press since the last pop-up sent to the user's browser
     std::unique_ptr<OpenDialog> upload_;
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
