@@ -1,6 +1,8 @@
 // The client's page for a failed load.
 #include "browser/error_page.h"
 
+#include "browser/webkit_control.h"
+
 namespace browser {
 
 namespace {
@@ -78,8 +80,11 @@ std::string ErrorPageHtml(const std::string& uri, const std::string& reason) {
 }
 
 void ShowErrorPage(WebKitWebView* view, const std::string& uri, const std::string& reason) {
+    if (WebKitControl* control = WebKitControl::Of(view))
+        control->ErrorPageComing();
+    // In place of the failed load, under its address, as the engine shows its own page.
     webkit_web_view_load_alternate_html(view, ErrorPageHtml(uri, reason).c_str(), uri.c_str(),
-                                        nullptr);
+                                        uri.c_str());
 }
 
 }  // namespace browser

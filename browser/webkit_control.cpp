@@ -6,6 +6,8 @@
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
+//   load-failed                                    ->  (none; our error page in place of the
+//                                                      engine's, whose load raises no events)
 //   create                                         ->  NewWindow; a new window nobody takes
 //                                                      goes to the user's web browser
 //   enter-fullscreen                                ->  (none; refused: the window is ours)
@@ -201,6 +203,9 @@ void WebKitControl::Host(WebKitWebView* view) {
     // left to be cancelled (never the engine's chooser, which writes the recent files).
     g_signal_connect(view, "decide-policy", G_CALLBACK(tk::Guarded<&DecidePolicy>), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(tk::Guarded<&LoadChanged>), this);
+    // On an error there: the engine's own error page.
+    g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
+    g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
     g_signal_connect(view, "enter-fullscreen",
                      G_CALLBACK((tk::Guarded<&RefuseFullscreen, TRUE>)), this);
@@ -223,6 +228,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
                                      WebKitPolicyDecisionType type, WebKitControl* self) {
     self->watch_.Answered();
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        self->answerTimer_.Stop();
         LoadOrder::Settled(view);
         return FALSE;  // the engine's default: show what it can
     }
@@ -249,22 +255,56 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
                                 WebKitControl* self) {
     self->watch_.Answered();
+    // The error page's own load raises nothing: the pane's events are those of the failed one.
+    if (event == WEBKIT_LOAD_STARTED && self->errorPage_ == ErrorPageLoad::kComing)
+        self->errorPage_ = ErrorPageLoad::kStarted;
+    if (self->errorPage_ == ErrorPageLoad::kStarted) {
+        if (event == WEBKIT_LOAD_FINISHED)
+            self->errorPage_ = ErrorPageLoad::kNone;
+        return;
+    }
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        self->unanswered_ = false;
+        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
         self->loading_ = true;
         self->events_.DownloadBegin();
         break;
-    case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect
+    case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect; the new address must answer too
+        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
         LoadOrder::Settled(view);
         break;
     case WEBKIT_LOAD_FINISHED:  // a load that failed before any answer finishes too
+        self->answerTimer_.Stop();
         LoadOrder::Settled(view);
         self->loading_ = false;
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
+        self->answerTimer_.Stop();
         break;
     }
+}
+
+gboolean WebKitControl::LoadFailed(WebKitWebView* view, WebKitLoadEvent, const char* uri,
+                                   GError* error, WebKitControl* self) {
+    bool unanswered = std::exchange(self->unanswered_, false);
+    if (!unanswered && LoadCalledOff(error))
+        return TRUE;  // nothing to show
+    if (!self->everShown_)
+        return FALSE;  // the pop-up catcher's: nobody sees it
+    ShowErrorPage(view, uri, unanswered ? kReasonNoAnswer : FailureReason(error));
+    return TRUE;
+}
+
+// Stopped, the load fails as called off; the flag says why.
+void WebKitControl::NoAnswer() {
+    unanswered_ = true;
+    webkit_web_view_stop_loading(view_);
+}
+
+void WebKitControl::Mapped(GtkWidget*, WebKitControl* self) {
+    self->everShown_ = true;
 }
 
 GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction* action,

@@ -8,6 +8,7 @@
 #include "browser/file_dialogs.h"
 #include "browser/process_watch.h"
 #include "browser/web_control.h"
+#include "toolkit/clock.h"
 
 namespace browser {
 
@@ -35,6 +36,11 @@ public:
     double SecondsSinceGesture() const;
     // The window the pane lies in, which the pane's dialogs belong to.
     GtkWindow* Window() const;
+    // The view loads the error page next (ShowErrorPage): that load raises no events.
+    void ErrorPageComing() { errorPage_ = ErrorPageLoad::kComing; }
+
+    // A load that has had no answer for this long fails with the error page.
+    static constexpr unsigned kNoAnswerMilliseconds = 30000;
 
 private:
     // The view is made on first need, so a pane never used costs no web process.
@@ -49,6 +55,10 @@ private:
     static gboolean DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, WebKitControl* self);
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitControl* self);
+    static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent event, const char* uri,
+                               GError* error, WebKitControl* self);
+    static void Mapped(GtkWidget* view, WebKitControl* self);
+    void NoAnswer();
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
@@ -64,6 +74,12 @@ private:
     WebKitWebView* view_ = nullptr;
     bool visible_ = true;
     gint64 lastGesture_ = 0;  // monotonic microseconds; 0 for never
+    bool everShown_ = false;      // the view has been on the screen: not the pop-up catcher's
+    // The error page's load: asked for, then started (the failed load finishes in between).
+    enum class ErrorPageLoad { kNone, kComing, kStarted };
+    ErrorPageLoad errorPage_ = ErrorPageLoad::kNone;
+    tk::Timer answerTimer_;       // from a load's start until its first answer
+    bool unanswered_ = false;     // the current load was stopped for want of an answer
     bool unusedPress_ = false;  // a press since the last pop-up sent to the user's browser
     std::unique_ptr<OpenDialog> upload_;
     ProcessWatch watch_{*this};

@@ -163,16 +163,19 @@ TEST_F(PaneTest, FirstLoadsOfSeveralPanesAreRequestedInTheOrderAsked) {
     }
 }
 
-TEST_F(PaneTest, UnreachableHostShowsTheEngineErrorPageAndCompletes) {
+TEST_F(PaneTest, UnreachableHostShowsTheErrorPageAndCompletesOnce) {
     std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/test/target.html";
     w->Navigate(url);
-    // The failed load completes, then the error page loads as a load of its own.
-    ASSERT_TRUE(WaitForCompleted(*w, 2));
+    // The failed load completes; the error page in its place is no load of the pane's.
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    ASSERT_TRUE(RunUntil([&] { return !webkit_web_view_is_loading(ViewOf(*w)); }));
+    RunFor(300ms);
 
-    EXPECT_EQ(events.Lines().front(), "w BeforeNavigate " + url);
-    EXPECT_EQ(events.Lines().back(), "w DownloadComplete");
+    EXPECT_THAT(events.Lines(),
+                ElementsAre("w BeforeNavigate " + url, "w DownloadBegin", "w DownloadComplete"));
     EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)), url.c_str());
     EXPECT_THAT(RunScript(ViewOf(*w), "document.body.innerText"), HasSubstr("127.0.0.1"));
+    EXPECT_THAT(RunScript(ViewOf(*w), "document.body.innerText"), HasSubstr("重试"));
 }
 
 }  // namespace
