@@ -207,4 +207,62 @@ std::string_view PixelGif() {
     return {reinterpret_cast<const char*>(kGif), sizeof kGif};
 }
 
+namespace {
+
+// A button over the whole page, so a click anywhere in the pane presses it; it runs `script`
+// and says so to the portal (GET echo?via=`name`-done), which a test can wait for: after it,
+// or, `reportFirst`, just before it (a page that asked to close may send nothing more).
+std::string WholePageButton(std::string_view title, std::string_view name,
+                            std::string_view script, bool reportFirst = false) {
+    std::string done = "fetch('echo?via=" + std::string(name) + "-done')";
+    std::string onclick = reportFirst ? done + ";" + std::string(script)
+                                      : std::string(script) + ";" + done;
+    return TestPage(title,
+                    "<button id=\"whole-page\" type=\"button\" style=\"position:fixed;left:0;"
+                    "top:0;width:100%;height:100%\" onclick=\"" +
+                        onclick + "\">" + EscapeHtml(title) + "</button>\n");
+}
+
+}  // namespace
+
+std::string PopupsPage(std::string_view kind) {
+    if (kind == "storm")
+        return WholePageButton("一次点击打开一百个窗口", kind,
+                               "for(var i=0;i<100;i++)window.open('target.html?via=storm'+i)");
+    if (kind == "unasked")  // no click: on load, and again and again after it
+        return TestPage("不经点击打开窗口",
+                        "<script>function open_(){window.open('target.html?via=unasked')}"
+                        "addEventListener('load',function(){open_();"
+                        "setInterval(open_,100);fetch('echo?via=unasked-done')})</script>\n");
+    if (kind == "link")
+        return TestPage("在新窗口打开的链接",
+                        "<a id=\"whole-page\" href=\"target.html?via=link\" target=\"_blank\" "
+                        "style=\"position:fixed;left:0;top:0;width:100%;height:100%\" "
+                        "onclick=\"fetch('echo?via=link-done')\">在新窗口打开链接</a>\n");
+    if (kind == "data")
+        return WholePageButton("打开 data: 地址", kind,
+                               "window.open('data:text/html,<p>data</p>')");
+    if (kind == "javascript")
+        return WholePageButton("打开 javascript: 地址", kind,
+                               "window.open('javascript:void(0)')");
+    if (kind == "file")
+        return WholePageButton("打开 file: 地址", kind, "window.open('file:///etc/hostname')");
+    if (kind == "blank")
+        return WholePageButton("打开空白窗口", kind, "window.open()");
+    return {};
+}
+
+std::string WindowTricksPage(std::string_view trick) {
+    if (trick == "fullscreen")
+        return WholePageButton("全屏", trick, "document.documentElement.requestFullscreen()");
+    if (trick == "move")
+        return WholePageButton("移动窗口", trick, "window.moveTo(0,0);window.moveBy(40,40)");
+    if (trick == "resize")
+        return WholePageButton("改变窗口大小", trick,
+                               "window.resizeTo(300,200);window.resizeBy(200,200)");
+    if (trick == "close")
+        return WholePageButton("关闭窗口", trick, "window.close()", true);
+    return {};
+}
+
 }  // namespace portal

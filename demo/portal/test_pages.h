@@ -26,6 +26,13 @@ std::string CookieEchoPage(std::string_view cookieHeader);
 std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_view contentType,
                      std::string_view via);
 
+// A page whose script opens new windows: `kind` storm (100 window.open on a click), unasked
+// (window.open with no click, on load and every 100 ms after), link (a target=_blank link),
+// data, javascript, file, blank (a click opens such an address, or none); empty when unknown.
+std::string PopupsPage(std::string_view kind);
+// A page that, on a click, asks its window for `trick`: fullscreen, move, resize or close.
+std::string WindowTricksPage(std::string_view trick);
+
 // The never-finishing page: the whole document, with kStallMark where sending stops.
 std::string NeverPage(int stallSeconds);
 constexpr std::string_view kStallMark = "<!--stall-->";

@@ -173,6 +173,25 @@ void EchoHandler(Context&, const Request& request, Response& response) {
                                 request.get_param_value("via")));
 }
 
+// /test/popups.html?kind=KIND and /test/window_tricks.html?do=TRICK; 404 for anything else.
+void PopupsHandler(Context&, const Request& request, Response& response) {
+    std::string page = PopupsPage(request.get_param_value("kind"));
+    if (page.empty()) {
+        response.status = 404;
+        return;
+    }
+    SendPage(response, page);
+}
+
+void WindowTricksHandler(Context&, const Request& request, Response& response) {
+    std::string page = WindowTricksPage(request.get_param_value("do"));
+    if (page.empty()) {
+        response.status = 404;
+        return;
+    }
+    SendPage(response, page);
+}
+
 // The load beacon's report: the log line is all that matters.
 void LoadedHandler(Context&, const Request&, Response& response) {
     response.status = 204;
@@ -204,6 +223,8 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/data_download.html",    DataDownloadHandler},
     {kBoth, kGet,        "/test/new_window.html",       NewWindowHandler},
     {kBoth, kGet,        "/test/target.html",           TargetHandler},
+    {kBoth, kGet,        "/test/popups.html",           PopupsHandler},
+    {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},

@@ -36,6 +36,17 @@ const TestPage kTestPages[] = {
       "window.open('target.html?via=open')",
       "id=\"form-blank\" method=\"post\" action=\"echo\" target=\"_blank\"", "id=\"form-submit\""}},
     {"/test/target.html?via=link", {"<span id=\"via\">link</span>"}},
+    {"/test/popups.html?kind=storm", {"id=\"whole-page\"", "window.open(", "via=storm-done"}},
+    {"/test/popups.html?kind=unasked", {"setInterval(", "via=unasked-done"}},
+    {"/test/popups.html?kind=link", {"id=\"whole-page\"", "target=\"_blank\"", "via=link-done"}},
+    {"/test/popups.html?kind=data", {"window.open('data:", "via=data-done"}},
+    {"/test/popups.html?kind=javascript", {"window.open('javascript:", "via=javascript-done"}},
+    {"/test/popups.html?kind=file", {"window.open('file:", "via=file-done"}},
+    {"/test/popups.html?kind=blank", {"window.open()", "via=blank-done"}},
+    {"/test/window_tricks.html?do=fullscreen", {"requestFullscreen()", "via=fullscreen-done"}},
+    {"/test/window_tricks.html?do=move", {"window.moveTo(", "via=move-done"}},
+    {"/test/window_tricks.html?do=resize", {"window.resizeTo(", "via=resize-done"}},
+    {"/test/window_tricks.html?do=close", {"window.close()", "via=close-done"}},
     {"/test/busy.html", {"id=\"busy\"", "while(true){}"}},
 };
 
