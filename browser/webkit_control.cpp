@@ -297,8 +297,11 @@ gboolean WebKitControl::LoadFailed(WebKitWebView* view, WebKitLoadEvent, const c
     return TRUE;
 }
 
-// Stopped, the load fails as called off; the flag says why.
+// Stopped, the load fails as called off; the flag says why. A load the end of its web process
+// cut short is no longer the view's.
 void WebKitControl::NoAnswer() {
+    if (!webkit_web_view_is_loading(view_))
+        return;
     unanswered_ = true;
     webkit_web_view_stop_loading(view_);
 }

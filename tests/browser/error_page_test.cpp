@@ -188,6 +188,22 @@ TEST_F(ErrorPageTest, TheFailedAddressIsKeptOnceInTheHistory) {
     EXPECT_EQ(Script(*w, "document.getElementById('via').textContent"), "first");
 }
 
+// Refresh on the error page asks for the failed address again, as a load of the pane's.
+TEST_F(ErrorPageTest, RefreshOnTheErrorPageTriesTheAddressAgain) {
+    std::string url = "http://127.0.0.1:" + std::to_string(FreePort()) + "/again";
+    w->Navigate(url);
+    ASSERT_TRUE(WaitForErrorPage(*w));
+    RunFor(200ms);
+    events.Clear();
+    w->Refresh();
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    ASSERT_TRUE(WaitForErrorPage(*w));
+    RunFor(200ms);
+    EXPECT_THAT(events.Lines(),
+                ElementsAre("w BeforeNavigate " + url, "w DownloadBegin", "w DownloadComplete"));
+    EXPECT_THAT(Text(*w), HasSubstr(browser::kReasonRefused));
+}
+
 // The no-answer limit on the test's clock: not a millisecond early, and not for a load that
 // was answered.
 TEST_F(ErrorPageTest, AHostThatNeverAnswersFailsAfterThirtySeconds) {
