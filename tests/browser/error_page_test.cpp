@@ -109,6 +109,55 @@ private:
     int port_ = 0;
 };
 
+// A loopback host that reads each request and resets the connection instead of answering.
+class ResettingHost {
+public:
+    ResettingHost() : service_(g_socket_service_new()) {
+        GError* error = nullptr;
+        port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, &error);
+        if (!port_)
+            throw std::runtime_error(error->message);
+        g_signal_connect(service_, "incoming", G_CALLBACK(Incoming), nullptr);
+        g_socket_service_start(service_);
+    }
+    ~ResettingHost() {
+        g_socket_service_stop(service_);
+        g_object_unref(service_);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    // Waits for the request without holding the loop: the engine may open a connection early
+    // and send nothing on it.
+    static gboolean Incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer) {
+        auto* buffer = new char[1024];
+        g_input_stream_read_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)), buffer,
+                                  1024, G_PRIORITY_DEFAULT, nullptr, Read,
+                                  new Pending{G_SOCKET_CONNECTION(g_object_ref(connection)), buffer});
+        return TRUE;
+    }
+    struct Pending {
+        GSocketConnection* connection;
+        char* buffer;
+    };
+    static void Read(GObject* stream, GAsyncResult* result, gpointer data) {
+        auto* pending = static_cast<Pending*>(data);
+        g_input_stream_read_finish(G_INPUT_STREAM(stream), result, nullptr);
+        GSocket* socket = g_socket_connection_get_socket(pending->connection);
+        struct linger reset{1, 0};  // closed at once, with a reset
+        setsockopt(g_socket_get_fd(socket), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        g_socket_close(socket, nullptr);
+        g_object_unref(pending->connection);
+        delete[] pending->buffer;
+        delete pending;
+    }
+
+    GSocketService* service_;
+    unsigned port_ = 0;
+};
+
 class ErrorPageTest : public PaneTest {
 protected:
     // What the page in the pane shows, as a person reads it.
@@ -146,6 +195,15 @@ TEST_F(ErrorPageTest, ARefusedConnectionShowsTheErrorPageInEachShownPane) {
         EXPECT_EQ(Script(*pane, "location.href"), url);
         EXPECT_EQ(Script(*pane, "document.querySelector('a.retry').href"), url);
     }
+}
+
+TEST_F(ErrorPageTest, AConnectionResetAfterTheRequestShowsItsReason) {
+    ResettingHost host;
+    std::string url = host.Url("/reset");
+    w->Navigate(url);
+    ASSERT_TRUE(WaitForErrorPage(*w));
+    EXPECT_THAT(Text(*w), HasSubstr(browser::kReasonReset));
+    EXPECT_THAT(Text(*w), HasSubstr(url));
 }
 
 // The pop-up catcher is never on the screen: its failed loads are left to the engine.
