@@ -53,11 +53,12 @@ TEST_F(ProcessEndTest, AKilledProcessFinishesTheLoadItCutShortAndEveryPaneLoadsI
     ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/never")));
     ASSERT_TRUE(RunUntil([&] { return events.Has("w DownloadBegin"); }));
     events.Clear();
+    const int otherCompleted = Completed(*other);
 
     KillWebProcess();
     ASSERT_TRUE(WaitForRequests("/test/target.html?via=other", 2)) << "the other pane's page";
     ASSERT_TRUE(WaitForRequests("/test/never", 2)) << "the page cut short";
-    ASSERT_TRUE(RunUntil([&] { return Completed(*other) >= 1 && events.Of(*w).size() >= 3; }));
+    ASSERT_TRUE(RunUntil([&] { return Completed(*other) > otherCompleted && events.Of(*w).size() >= 3; }));
     // The cut-short load ends before the new one begins, so a status line shows the new one.
     EXPECT_THAT(events.Of(*w), ElementsAre("w DownloadComplete", "w BeforeNavigate " + never,
                                            "w DownloadBegin"));
@@ -70,6 +71,11 @@ TEST_F(ProcessEndTest, AKilledProcessFinishesTheLoadItCutShortAndEveryPaneLoadsI
 // page again; the clock is the test's, the kills are real.
 TEST_F(ProcessEndTest, ASecondEndWithinThirtySecondsOfTheReloadShowsTheErrorPage) {
     tk::test::ManualClock clock;
+    // The panes go before the clock their timers are on, also when a step fails.
+    struct PanesFirst {
+        std::unique_ptr<tk::TForm>& form;
+        ~PanesFirst() { form.reset(); }
+    } panesFirst{form};
     const std::string page = portal.Url("/test/target.html?via=w");
     Load(*w, page);
     struct Step {
@@ -101,7 +107,7 @@ TEST_F(ProcessEndTest, ASecondEndWithinThirtySecondsOfTheReloadShowsTheErrorPage
         RunFor(300ms);
         EXPECT_EQ(Requests("/test/target.html?via=w"), step.requests);
     }
-    clock.Advance(ProcessWatch::kSecondEndMs);  // nothing left on the test's clock
+    clock.Advance(ProcessWatch::kSecondEndMs);
 }
 
 // The user's command to a pane whose page never returns is carried out, whatever the command:
