@@ -165,6 +165,10 @@ protected:
     std::string Script(TWebBrowser& pane, const std::string& script) {
         return RunScript(ViewOf(pane), script);
     }
+    std::string Title(TWebBrowser& pane) {
+        const char* title = webkit_web_view_get_title(ViewOf(pane));
+        return title ? title : "";
+    }
     // Runs the loop until the pane shows the error page.
     bool WaitForErrorPage(TWebBrowser& pane) {
         return RunUntil([&] {
@@ -212,8 +216,7 @@ TEST_F(ErrorPageTest, TheHiddenCatcherShowsNoErrorPageOfOurs) {
     w2->Navigate(url);
     ASSERT_TRUE(WaitForCompleted(*w2, 1));
     RunFor(300ms);
-    const char* title = webkit_web_view_get_title(ViewOf(*w2));
-    EXPECT_NE(std::string(title ? title : ""), "页面没能打开");
+    EXPECT_NE(Title(*w2), "页面没能打开");
 }
 
 // A load called off by a newer one shows nothing of its own.
@@ -227,6 +230,18 @@ TEST_F(ErrorPageTest, ALoadSupersededByANewerOneShowsNoErrorPage) {
     RunFor(300ms);
     EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)), after.c_str());
     EXPECT_EQ(Script(*w, "document.getElementById('via').textContent"), "after");
+}
+
+// A load that turns into a download (here one refused, asked for with no press on the page)
+// fails as taken over by it: the page before stays, with no error page.
+TEST_F(ErrorPageTest, ALoadTakenOverByADownloadShowsNoErrorPage) {
+    Load(*w, portal.Url("/test/target.html?via=before"));
+    int completed = Completed(*w);
+    w->Navigate(portal.Url("/chuzhong/personal/download.aspx?f=small"));
+    ASSERT_TRUE(WaitForCompleted(*w, completed + 1));
+    RunFor(300ms);
+    EXPECT_NE(Title(*w), "页面没能打开");
+    EXPECT_EQ(Script(*w, "document.getElementById('via').textContent"), "before");
 }
 
 TEST_F(ErrorPageTest, TheFailedAddressIsKeptOnceInTheHistory) {
