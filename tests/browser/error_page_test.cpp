@@ -32,7 +32,7 @@ TEST(ErrorPageHtml, NamesTheAddressAndTheReasonEscaped) {
         {"http://localhost:8611/\"><script>alert(1)</script>", browser::kReasonReset,
          "http://localhost:8611/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
         {"http://host.invalid/a?b=1&c='x'", browser::kReasonHostNotFound,
-         "http://host.invalid/a?b=1&amp;c=&#39;x&#39;"},
+         "http://host.invalid/a?b=1&amp;c=&apos;x&apos;"},
         {"https://127.0.0.1:9/", browser::kReasonTls, "https://127.0.0.1:9/"},
         {"http://10.0.0.1/", browser::kReasonNoAnswer, "http://10.0.0.1/"},
         {"http://127.0.0.1/<b>", "<i>&</i>", "http://127.0.0.1/&lt;b&gt;"},
