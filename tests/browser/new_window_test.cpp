@@ -156,33 +156,35 @@ TEST_F(NewWindowTest, FramesOfThePopupRaiseBeforeNavigateInTheTargetPane) {
     EXPECT_THAT(lines, Contains("w2 BeforeNavigate " + portal.Url("/test/frame_b.html")));
 }
 
-TEST_F(PaneTest, WithoutATargetTheDefaultWindowShowsThePage) {
+// A press on the page, as the user's click would bring.
+void PressOn(TWebBrowser& pane) {
+    GtkWidget* view = GTK_WIDGET(ViewOf(pane));
+    ASSERT_TRUE(view);
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    press->button.button = 1;
+    press->button.x = press->button.y = 1;
+    gdk_event_set_device(press, gdk_seat_get_pointer(
+                                    gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(view, press);
+    gdk_event_free(press);
+}
+
+// Without a target the address goes to the user's web browser: no window of ours, no load.
+TEST_F(PaneTest, WithoutATargetThePageGoesToTheUsersBrowserAndNoWindowOpens) {
+    test_support::TestBrowser browser(getenv("HOME"));  // this run's own home
     Load(*w, portal.Url("/test/new_window.html"));
-    GList* before = gtk_window_list_toplevels();
     int toplevels = ShownToplevels();
 
-    RunScript(ViewOf(*w), kOpeners[0].script);
-    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", kOpeners[0].target)));
-    ASSERT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels + 1; }));
-
-    GtkWindow* window = nullptr;
-    GList* after = gtk_window_list_toplevels();
-    for (GList* item = after; item; item = item->next)
-        if (!g_list_find(before, item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
-            window = GTK_WINDOW(item->data);
-    g_list_free(before);
-    g_list_free(after);
-    ASSERT_NE(window, nullptr);
-    GtkWidget* view = gtk_bin_get_child(GTK_BIN(window));
-    ASSERT_TRUE(WEBKIT_IS_WEB_VIEW(view));
-    ASSERT_TRUE(RunUntil([&] { return !webkit_web_view_is_loading(WEBKIT_WEB_VIEW(view)); }));
-    EXPECT_STREQ(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view)),
-                 portal.Url(kOpeners[0].target).c_str());
+    PressOn(*w);
+    RunScript(ViewOf(*w), kOpeners[1].script);
+    ASSERT_TRUE(RunUntil([&] { return !browser.Opened().empty(); }));
+    EXPECT_EQ(browser.Opened(), std::vector<std::string>{portal.Url(kOpeners[1].target)});
+    EXPECT_EQ(ShownToplevels(), toplevels);
+    EXPECT_EQ(ViewsOf(*w).size(), 1u);
+    EXPECT_FALSE(portal.Logged(portal.Line("GET", kOpeners[1].target)));
+    EXPECT_THAT(events.Lines(), Contains("w NewWindow"));
     EXPECT_THAT(events.Lines(), Not(Contains(::testing::StartsWith("w2 "))));
-
-    // The user closes it.
-    gtk_window_close(window);
-    EXPECT_TRUE(RunUntil([&] { return ShownToplevels() == toplevels; }));
 }
 
 TEST_F(PaneTest, CancelInNewWindowOpensNothing) {
@@ -272,20 +274,6 @@ TEST_F(NewWindowTest, APopupOfTheTargetPaneOpensNoWindow) {
     EXPECT_EQ(ViewsOf(*w2).size(), 1u);
     EXPECT_FALSE(portal.Logged(portal.Line("GET", "/test/popup_chain_2.html")));
     EXPECT_EQ(browser.Opened(), std::vector<std::string>{}) << "no press of the user's on it";
-}
-
-// A press on the page, as the user's click would bring.
-void PressOn(TWebBrowser& pane) {
-    GtkWidget* view = GTK_WIDGET(ViewOf(pane));
-    ASSERT_TRUE(view);
-    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-    press->button.button = 1;
-    press->button.x = press->button.y = 1;
-    gdk_event_set_device(press, gdk_seat_get_pointer(
-                                    gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(view, press);
-    gdk_event_free(press);
 }
 
 // A pane whose new windows nobody takes (`other`) sends them to the user's web browser: a web
