@@ -385,8 +385,12 @@ void WebKitControl::ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl*
 void WebKitControl::ProcessTerminated(WebKitWebView* view,
                                       WebKitWebProcessTerminationReason reason,
                                       WebKitControl* self) {
-    // The engine finishes no load of a process that is gone: the pane's events do.
+    // The engine finishes no load of a process that is gone: the pane's events do. An error
+    // page of ours cut short by it is over too, or it would mute the next load's events.
     LoadOrder::Settled(view);
+    self->answerTimer_.Stop();
+    self->unanswered_ = false;
+    self->errorPage_ = ErrorPageLoad::kNone;
     if (std::exchange(self->loading_, false))
         self->events_.DownloadComplete();
     self->watch_.ProcessEnded(TerminationReason(reason));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "browser/error_page.h"
 #include "browser/process_watch.h"
 #include "tests/browser/pane_fixture.h"
 #include "tests/support/manual_clock.h"
@@ -65,6 +66,21 @@ TEST_F(ProcessEndTest, AKilledProcessFinishesTheLoadItCutShortAndEveryPaneLoadsI
     EXPECT_EQ(Shows(*other), "page via other");
     RunFor(500ms);
     EXPECT_EQ(Requests("/test/target.html?via=other"), 2u) << "loaded again more than once";
+}
+
+// An error page of ours that the process end cut short, before its load began, is over with
+// the process: the page loaded again raises its events as any load does.
+TEST_F(ProcessEndTest, AnErrorPageCutShortByTheProcessEndLeavesTheNextLoadsEventsAlone) {
+    const std::string page = portal.Url("/test/target.html?via=w");
+    Load(*w, page);
+    events.Clear();
+    const int completed = Completed(*w);
+    browser::ShowErrorPage(ViewOf(*w), page, browser::kReasonRefused);
+    ASSERT_NO_FATAL_FAILURE(KillWebProcess());  // the loop has not run: its load never begins
+    ASSERT_TRUE(WaitForRequests("/test/target.html?via=w", 2)) << "the page loaded again";
+    EXPECT_TRUE(WaitForCompleted(*w, completed + 1)) << "the reload's events were kept back";
+    EXPECT_THAT(events.Of(*w), ElementsAre("w BeforeNavigate " + page, "w DownloadBegin",
+                                           "w DownloadComplete"));
 }
 
 // The same pane's process ending again: the error page within 30 s of the reload, else the
