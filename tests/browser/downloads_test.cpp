@@ -179,26 +179,12 @@ protected:
         fs::remove_all(folder);
     }
 
-    // A press on the page, as the user's click would bring.
-    void Gesture(TWebBrowser& pane) {
-        GtkWidget* view = GTK_WIDGET(ViewOf(pane));
-        ASSERT_TRUE(view);
-        GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-        press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-        press->button.button = 1;
-        press->button.x = press->button.y = 1;
-        gdk_event_set_device(press, gdk_seat_get_pointer(
-                                        gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_widget_event(view, press);
-        gdk_event_free(press);
-    }
-
     // Starts a download in `pane` as a click on a link would.
     void Download(TWebBrowser& pane, const std::string& url, bool gesture = true) {
         if (!ViewOf(pane))
             Load(pane, portal.Url("/test/target.html?via=start"));
         if (gesture)
-            Gesture(pane);
+            PressOn(pane);
         pane.Navigate(url);
     }
 
@@ -392,7 +378,7 @@ TEST_F(DownloadTest, DownloadsNobodyAskedForAreRefusedWithoutADialog) {
         {"a hidden pane", [&] { Download(*w2, FileAddress(portal, "small")); }},
         {"a local file", [&] { Download(*w, "file:///etc/hostname"); }},
         {"data: from another site's page", [&] {
-             Gesture(*other);
+             PressOn(*other);
              RunScript(ViewOf(*other), "document.getElementById('data-download').click()");
          }},
     };
@@ -409,7 +395,7 @@ TEST_F(DownloadTest, DownloadsNobodyAskedForAreRefusedWithoutADialog) {
 TEST_F(DownloadTest, ThePortalsOwnPageMaySaveDataItMade) {
     Load(*w, portal.Url("/test/data_download.html"));
     for (const char* link : {"data-download", "blob-download"}) {
-        Gesture(*w);
+        PressOn(*w);
         RunScript(ViewOf(*w), std::string("document.getElementById('") + link + "').click()");
         GtkFileChooser* chooser = WaitForSaveDialog();
         ASSERT_TRUE(chooser) << link;

@@ -156,20 +156,6 @@ TEST_F(NewWindowTest, FramesOfThePopupRaiseBeforeNavigateInTheTargetPane) {
     EXPECT_THAT(lines, Contains("w2 BeforeNavigate " + portal.Url("/test/frame_b.html")));
 }
 
-// A press on the page, as the user's click would bring.
-void PressOn(TWebBrowser& pane) {
-    GtkWidget* view = GTK_WIDGET(ViewOf(pane));
-    ASSERT_TRUE(view);
-    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-    press->button.button = 1;
-    press->button.x = press->button.y = 1;
-    gdk_event_set_device(press, gdk_seat_get_pointer(
-                                    gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(view, press);
-    gdk_event_free(press);
-}
-
 // Without a target the address goes to the user's web browser: no window of ours, no load.
 TEST_F(PaneTest, WithoutATargetThePageGoesToTheUsersBrowserAndNoWindowOpens) {
     test_support::TestBrowser browser(getenv("HOME"));  // this run's own home

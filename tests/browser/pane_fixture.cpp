@@ -98,6 +98,19 @@ WebKitWebView* ViewOf(TWebBrowser& pane) {
     return views.empty() ? nullptr : views.front();
 }
 
+void PressOn(TWebBrowser& pane) {
+    GtkWidget* view = GTK_WIDGET(ViewOf(pane));
+    ASSERT_TRUE(view);
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    press->button.button = 1;
+    press->button.x = press->button.y = 1;
+    gdk_event_set_device(press, gdk_seat_get_pointer(
+                                    gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(view, press);
+    gdk_event_free(press);
+}
+
 std::string RunScript(WebKitWebView* view, const std::string& script) {
     struct Outcome {
         bool done = false;

@@ -61,6 +61,8 @@ protected:
 // The web views inside a pane's window (the pane hosts at most one).
 std::vector<WebKitWebView*> ViewsOf(TWebBrowser& pane);
 WebKitWebView* ViewOf(TWebBrowser& pane);  // nullptr when the pane has none
+// A left press on the pane's page, as the user's click would bring.
+void PressOn(TWebBrowser& pane);
 // Runs `script` in the view's page and returns its value as text; fails the test on error.
 std::string RunScript(WebKitWebView* view, const std::string& script);
 // Top-level windows that are shown.
