@@ -197,6 +197,7 @@ void WebKitControl::Host(WebKitWebView* view) {
         g_idle_add(tk::Guarded<&DestroyView>, view_);
         watch_.ViewReplaced();
         loading_ = false;
+        address_.clear();
     }
     view_ = view;
     // On an error: the engine's own way for a navigation, no new window, and a file request
@@ -255,6 +256,11 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
                                 WebKitControl* self) {
     self->watch_.Answered();
+    if (event != WEBKIT_LOAD_FINISHED) {
+        const char* uri = webkit_web_view_get_uri(view);
+        if (uri && *uri)
+            self->address_ = uri;
+    }
     // The error page's own load raises nothing: the pane's events are those of the failed one.
     if (event == WEBKIT_LOAD_STARTED && self->errorPage_ == ErrorPageLoad::kComing)
         self->errorPage_ = ErrorPageLoad::kStarted;
@@ -401,10 +407,9 @@ void WebKitControl::EndProcess() {
 }
 
 std::string WebKitControl::ShownAddress() const {
-    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-    if (!visible_ || !uri || !*uri || g_str_equal(uri, "about:blank"))
+    if (!view_ || !visible_ || address_.empty() || address_ == "about:blank")
         return {};
-    return uri;
+    return address_;
 }
 
 void WebKitControl::Reload(const std::string& address) {

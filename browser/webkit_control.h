@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <webkit2/webkit2.h>
 
@@ -84,6 +85,9 @@ private:
     std::unique_ptr<OpenDialog> upload_;
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
+    // The address of the view's latest load: the engine forgets one its process never
+    // committed when that process ends, and that is the one to load again.
+    std::string address_;
 };
 
 }  // namespace browser
