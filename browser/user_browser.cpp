@@ -5,22 +5,17 @@
 
 #include <gio/gio.h>
 
+#include "browser/download_policy.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
 
 namespace {
 
+// An http or https address with a host: its origin says both.
 bool IsWebAddress(const std::string& url) {
-    GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    if (!uri)
-        return false;
-    const char* scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    bool web = (g_ascii_strcasecmp(scheme, "http") == 0 ||
-                g_ascii_strcasecmp(scheme, "https") == 0) && host && *host;
-    g_uri_unref(uri);
-    return web;
+    std::string origin = OriginOf(url);
+    return origin.starts_with("http://") || origin.starts_with("https://");
 }
 
 void Launched(GObject*, GAsyncResult* result, gpointer url) {
