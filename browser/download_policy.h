@@ -35,8 +35,4 @@ enum class DownloadVerdict {
 // blob: addresses), as "scheme://host[:port]".
 DownloadVerdict DecideDownload(const DownloadRequest& request, std::string_view ownOrigin);
 
-// "scheme://host[:port]" of `url` in lower case, the port only when the address gives one;
-// empty when `url` has no host.
-std::string OriginOf(std::string_view url);
-
 }  // namespace browser

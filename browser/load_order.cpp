@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include "toolkit/clock.h"
@@ -15,10 +16,17 @@ namespace {
 // no longer.
 constexpr unsigned kAnswerTimeoutMs = 2000;
 
+// A request kept for later.
+using Request = std::unique_ptr<WebKitURIRequest, decltype(&g_object_unref)>;
+
+Request Keep(WebKitURIRequest* request) {
+    return Request(WEBKIT_URI_REQUEST(g_object_ref(request)), &g_object_unref);
+}
+
 struct Queue {
     WebKitWebView* unanswered = nullptr;  // its first load is asked for and not answered yet
     tk::Timer answerTimeout;
-    std::deque<std::pair<WebKitWebView*, std::string>> waiting;
+    std::deque<std::pair<WebKitWebView*, Request>> waiting;
 };
 
 Queue& TheQueue() {
@@ -30,28 +38,34 @@ bool HasLoaded(WebKitWebView* view) {
     return g_object_get_data(G_OBJECT(view), "tandrel-first-load") != nullptr;
 }
 
-void StartFirstLoad(WebKitWebView* view, const std::string& url) {
+void StartFirstLoad(WebKitWebView* view, WebKitURIRequest* request) {
     Queue& queue = TheQueue();
     g_object_set_data(G_OBJECT(view), "tandrel-first-load", GINT_TO_POINTER(1));
     queue.unanswered = view;
     queue.answerTimeout.Start(kAnswerTimeoutMs, [] { LoadOrder::Settled(TheQueue().unanswered); });
-    webkit_web_view_load_uri(view, url.c_str());
+    webkit_web_view_load_request(view, request);
 }
 
 }  // namespace
 
 void LoadOrder::Load(WebKitWebView* view, const std::string& url) {
+    WebKitURIRequest* request = webkit_uri_request_new(url.c_str());
+    Load(view, request);
+    g_object_unref(request);
+}
+
+void LoadOrder::Load(WebKitWebView* view, WebKitURIRequest* request) {
     Queue& queue = TheQueue();
     auto waiting = std::find_if(queue.waiting.begin(), queue.waiting.end(),
                                 [view](const auto& entry) { return entry.first == view; });
     if (waiting != queue.waiting.end())
-        waiting->second = url;  // a newer address for a load still waiting
+        waiting->second = Keep(request);  // a newer load for one still waiting
     else if (HasLoaded(view))
-        webkit_web_view_load_uri(view, url.c_str());
+        webkit_web_view_load_request(view, request);
     else if (!queue.unanswered)
-        StartFirstLoad(view, url);
+        StartFirstLoad(view, request);
     else
-        queue.waiting.emplace_back(view, url);
+        queue.waiting.emplace_back(view, Keep(request));
 }
 
 void LoadOrder::Settled(WebKitWebView* view) {
@@ -62,9 +76,9 @@ void LoadOrder::Settled(WebKitWebView* view) {
     queue.unanswered = nullptr;
     queue.answerTimeout.Stop();
     if (!queue.waiting.empty()) {
-        auto [next, url] = queue.waiting.front();
+        auto [next, request] = std::move(queue.waiting.front());
         queue.waiting.pop_front();
-        StartFirstLoad(next, url);
+        StartFirstLoad(next, request.get());
     }
 }
 

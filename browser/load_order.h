@@ -16,6 +16,8 @@ public:
     // Loads `url` in `view` now, or, for a first load behind another one that has not been
     // answered yet, as soon as that one has.
     static void Load(WebKitWebView* view, const std::string& url);
+    // The same for a request that carries more than its address (a body, its headers).
+    static void Load(WebKitWebView* view, WebKitURIRequest* request);
     // The view's load was answered (the server has seen the request), or will not be: it
     // failed, was cancelled, or the view goes away.
     static void Settled(WebKitWebView* view);

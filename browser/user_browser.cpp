@@ -5,18 +5,12 @@
 
 #include <gio/gio.h>
 
-#include "browser/download_policy.h"
+#include "browser/web_address.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
 
 namespace {
-
-// An http or https address with a host: its origin says both.
-bool IsWebAddress(const std::string& url) {
-    std::string origin = OriginOf(url);
-    return origin.starts_with("http://") || origin.starts_with("https://");
-}
 
 void Launched(GObject*, GAsyncResult* result, gpointer url) {
     GError* error = nullptr;

@@ -23,7 +23,7 @@ public:
     explicit Events(TWebBrowser& pane) : pane_(pane) {}
 
     void BeforeNavigate(std::string& url, int& flags, std::string& targetFrameName,
-                        std::vector<unsigned char>& postData, std::string& headers,
+                        RequestBody& postData, std::string& headers,
                         bool& cancel) override {
         if (pane_.OnBeforeNavigate2)
             RaiseEvent(pane_.OnBeforeNavigate2, &pane_, pane_.Application(), url, flags,
@@ -48,8 +48,8 @@ TWebBrowser::~TWebBrowser() {
     control_.reset();
 }
 
-void TWebBrowser::Navigate(const std::string& url) {
-    Control().Navigate(url);
+void TWebBrowser::Navigate(const std::string& url, const RequestBody& postData) {
+    Control().Navigate(url, postData);
 }
 
 void TWebBrowser::GoBack() {

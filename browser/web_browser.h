@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/dispatch.h"
+#include "browser/request_body.h"
 #include "toolkit/win_control.h"
 
 namespace browser {
@@ -16,7 +17,7 @@ class WebControl;
 // writes (Cancel := true stops the navigation) is what the control reads.
 using TWebBrowserBeforeNavigate2 = std::function<void(
     tk::TObject* Sender, const DispatchPtr& pDisp, std::string& URL, int& Flags,
-    std::string& TargetFrameName, std::vector<unsigned char>& PostData, std::string& Headers,
+    std::string& TargetFrameName, RequestBody& PostData, std::string& Headers,
     bool& Cancel)>;
 // Raised when a page asks for a new window. A handler may store another pane's dispatch
 // object into ppDisp: the new window's content then loads in that pane.
@@ -29,7 +30,8 @@ public:
     ~TWebBrowser() override;
 
     // Each returns at once; a refusal throws tk::Error with the control's description.
-    void Navigate(const std::string& url);
+    // Navigate sends `postData` when given: a body another pane raised in OnBeforeNavigate2.
+    void Navigate(const std::string& url, const RequestBody& postData = {});
     void GoBack();
     void GoForward();
     void Refresh();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browser/dispatch.h"
+#include "browser/request_body.h"
 
 namespace browser {
 
@@ -17,7 +18,7 @@ class WebControlEvents {
 public:
     virtual ~WebControlEvents() = default;
     virtual void BeforeNavigate(std::string& url, int& flags, std::string& targetFrameName,
-                                std::vector<unsigned char>& postData, std::string& headers,
+                                RequestBody& postData, std::string& headers,
                                 bool& cancel) = 0;
     virtual void NewWindow(DispatchPtr& target, bool& cancel) = 0;
     virtual void DownloadBegin() = 0;
@@ -27,8 +28,9 @@ public:
 class WebControl {
 public:
     virtual ~WebControl() = default;
-    // Each returns at once; a refusal throws tk::Error carrying a description.
-    virtual void Navigate(const std::string& url) = 0;
+    // Each returns at once; a refusal throws tk::Error carrying a description. A body is one
+    // this kind of control raised in BeforeNavigate; it is sent to `url`.
+    virtual void Navigate(const std::string& url, const RequestBody& body) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual void Refresh() = 0;

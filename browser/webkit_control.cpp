@@ -1,7 +1,11 @@
 // WebKitControl: a pane's web control on WebKitGTK.
 //
 // Signals and the events they raise on the pane:
-//   decide-policy, navigation or new-window action  ->  BeforeNavigate (Cancel: ignore it)
+//   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it); a
+//                                                      posted one raises its body, which
+//                                                      Navigate of any pane sends again
+//   decide-policy, new-window action               ->  (none; the pane the new window's page
+//                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered)
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
@@ -21,6 +25,7 @@
 #include "browser/webkit_control.h"
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "browser/error_page.h"
@@ -87,6 +92,29 @@ std::string TerminationReason(WebKitWebProcessTerminationReason reason) {
     return "显示网页的进程意外结束了。";
 }
 
+// A body as the engine holds it: inside the request that sends it, which only the engine reads.
+class RequestWithBody : public RequestBody::Held {
+public:
+    explicit RequestWithBody(WebKitURIRequest* request)
+        : request_(WEBKIT_URI_REQUEST(g_object_ref(request))) {}
+    ~RequestWithBody() override { g_object_unref(request_); }
+    RequestWithBody(const RequestWithBody&) = delete;
+    RequestWithBody& operator=(const RequestWithBody&) = delete;
+
+    WebKitURIRequest* Request() const { return request_; }
+
+private:
+    WebKitURIRequest* request_;
+};
+
+// The body of a navigation's request, if it sends one: a form posted.
+RequestBody BodyOf(WebKitURIRequest* request) {
+    const char* method = webkit_uri_request_get_http_method(request);
+    if (!method || g_ascii_strcasecmp(method, "POST") != 0)
+        return {};
+    return RequestBody(std::make_shared<RequestWithBody>(request));
+}
+
 // A replaced view may be the one whose `create` signal is running: destroy it afterwards.
 gboolean DestroyView(gpointer view) {
     gtk_widget_destroy(GTK_WIDGET(view));
@@ -110,11 +138,20 @@ WebKitControl::~WebKitControl() {
     gtk_widget_destroy(GTK_WIDGET(view_));
 }
 
-void WebKitControl::Navigate(const std::string& url) {
+void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
     std::string problem = AddressProblem(url);
     if (!problem.empty())
         throw tk::Error(problem);
-    watch_.Command([this, url] { LoadOrder::Load(View(), url); });
+    if (body.empty()) {
+        watch_.Command([this, url] { LoadOrder::Load(View(), url); });
+        return;
+    }
+    auto* held = dynamic_cast<const RequestWithBody*>(body.held());
+    if (!held)
+        throw tk::Error("The body to send was not raised by a web control of this kind.");
+    // The request that carries the body goes again, to this address, from this pane.
+    webkit_uri_request_set_uri(held->Request(), url.c_str());
+    watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.
@@ -233,6 +270,10 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
         LoadOrder::Settled(view);
         return FALSE;  // the engine's default: show what it can
     }
+    // A new window is the business of `create`; its page's navigation is decided where it
+    // loads. Raised here too, the opener would announce a load that it never makes.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -242,7 +283,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     std::string url = uri ? uri : "";
     int flags = 0;
     std::string targetFrameName = frameName ? frameName : "";
-    std::vector<unsigned char> postData;  // the engine does not hand out request bodies
+    RequestBody postData = BodyOf(request);
     std::string headers = HeaderLines(webkit_uri_request_get_http_headers(request));
     bool cancel = false;
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);

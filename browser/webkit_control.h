@@ -18,7 +18,7 @@ public:
     WebKitControl(TWebBrowser& pane, WebControlEvents& events);
     ~WebKitControl() override;
 
-    void Navigate(const std::string& url) override;
+    void Navigate(const std::string& url, const RequestBody& body) override;
     void GoBack() override;
     void GoForward() override;
     void Refresh() override;

@@ -9,6 +9,7 @@
 #include "toolkit/panel.h"
 
 using browser::DispatchPtr;
+using browser::RequestBody;
 using browser::TWebBrowser;
 using tk::TApplicationEvents;
 using tk::TImage;
@@ -92,7 +93,7 @@ public:
     void btn_shuaxinClick(TObject* Sender);
     void wBeforeNavigate2(TObject* Sender, const DispatchPtr& pDisp, std::string& URL,
                           int& Flags, std::string& TargetFrameName,
-                          std::vector<unsigned char>& PostData, std::string& Headers,
+                          RequestBody& PostData, std::string& Headers,
                           bool& Cancel);
     void wDownloadBegin(TObject* Sender);
     void wDownloadComplete(TObject* Sender);
@@ -101,7 +102,7 @@ public:
     void wNewWindow2(TObject* Sender, DispatchPtr& ppDisp, bool& Cancel);
     void w2BeforeNavigate2(TObject* Sender, const DispatchPtr& pDisp, std::string& URL,
                            int& Flags, std::string& TargetFrameName,
-                           std::vector<unsigned char>& PostData, std::string& Headers,
+                           RequestBody& PostData, std::string& Headers,
                            bool& Cancel);
     void w_showNewWindow2(TObject* Sender, DispatchPtr& ppDisp, bool& Cancel);
     void w_companyNewWindow2(TObject* Sender, DispatchPtr& ppDisp, bool& Cancel);

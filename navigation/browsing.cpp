@@ -36,7 +36,7 @@ void TForm1::btn_shuaxinClick(TObject*) {
 }
 
 void TForm1::wBeforeNavigate2(TObject*, const DispatchPtr&, std::string&, int&, std::string&,
-                              std::vector<unsigned char>&, std::string&, bool&) {
+                              RequestBody&, std::string&, bool&) {
     nowstate->SetCaption(kLoadingText);
 }
 

@@ -6,6 +6,7 @@
 
 #include "browser/download_policy.h"
 #include "browser/download_window.h"
+#include "browser/web_address.h"
 #include "browser/file_name.h"
 
 namespace browser_test {

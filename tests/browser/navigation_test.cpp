@@ -26,7 +26,7 @@ TEST_F(PaneTest, CancelInBeforeNavigateStopsTheRequest) {
     auto record = w->OnBeforeNavigate2;
     w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
                                        std::string& url, int& flags, std::string& frame,
-                                       std::vector<unsigned char>& postData, std::string& headers,
+                                       browser::RequestBody& postData, std::string& headers,
                                        bool& cancel) {
         record(sender, pDisp, url, flags, frame, postData, headers, cancel);
         cancel = url.ends_with("via=cancelled");

@@ -1,4 +1,6 @@
 // New windows on the real engine: handed to another pane through ppDisp, or the default window.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "tests/browser/pane_fixture.h"
@@ -78,27 +80,39 @@ TEST_P(NewWindowInPaneTest, LoadsInThePaneNamedThroughPpDisp) {
 }
 
 // The main window's redirection on the real engine: the target pane's before-navigate handler
-// sends each address on to the opener, from inside the event.
+// cancels and sends the navigation on to the opener, body and all, from inside the event. The
+// page is asked for once, by the opener.
 TEST_P(NewWindowInPaneTest, ATargetPaneHandlerCanSendThePopupBackToTheOpener) {
     const Opener& opener = GetParam();
     auto record = w2->OnBeforeNavigate2;
     w2->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
                                         std::string& url, int& flags, std::string& frame,
-                                        std::vector<unsigned char>& postData,
+                                        browser::RequestBody& postData,
                                         std::string& headers, bool& cancel) {
         record(sender, pDisp, url, flags, frame, postData, headers, cancel);
-        w->Navigate(url);
+        cancel = true;
+        w->Navigate(url, postData);
     };
     Load(*w, portal.Url("/test/new_window.html"));
     events.Clear();
 
     RunScript(ViewOf(*w), opener.script);
-    // The opener asks for the bare address, whatever the pop-up's own request was.
-    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", opener.target)));
+    std::string line = portal.Line(opener.method, opener.target);
+    ASSERT_TRUE(portal.WaitForLog(line));
     ASSERT_TRUE(WaitForCompleted(*w, 1));
+    RunFor(300ms);  // for a second request to arrive
+    EXPECT_EQ(std::count(portal.Log().begin(), portal.Log().end(), line), 1);
     std::string url = portal.Url(opener.target);
     EXPECT_THAT(events.Of(*w), Contains("w BeforeNavigate " + url));
+    EXPECT_THAT(events.Of(*w2), Not(Contains("w2 DownloadBegin")));
     EXPECT_STREQ(webkit_web_view_get_uri(ViewOf(*w)), url.c_str());
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), opener.via);
+    if (std::string(opener.method) == "POST") {
+        EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('method').textContent"), "POST");
+        // via=form&payload=表单内容, as the form encodes it
+        EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('body-size').textContent"),
+                  "53");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Openers, NewWindowInPaneTest, ::testing::ValuesIn(kOpeners),
@@ -222,26 +236,16 @@ TEST_F(PaneTest, ANewWindowHandedToAPaneThatIsGoneOpensNothingAndIsReported) {
 }
 
 // A link aimed at a new window asks before-navigate of the opener first; Cancel stops it there.
-TEST_F(NewWindowTest, CancelInTheOpenersBeforeNavigateStopsTheNewWindow) {
+// The opener announces a new window only as one: the navigation is raised where the page
+// loads, so a new window nobody loads (a data: address, say) leaves the opener's status alone.
+TEST_F(NewWindowTest, TheOpenerRaisesNoNavigationForANewWindow) {
     std::string target = portal.Url(kOpeners[0].target);
-    auto record = w->OnBeforeNavigate2;
-    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
-                                       std::string& url, int& flags, std::string& frame,
-                                       std::vector<unsigned char>& postData, std::string& headers,
-                                       bool& cancel) {
-        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
-        if (url == target) {
-            EXPECT_EQ(frame, "_blank");
-            cancel = true;
-        }
-    };
     OpenFrom("/test/new_window.html", kOpeners[0].script);
-    Load(*other, portal.Url("/test/target.html?via=after"));
-    RunFor(300ms);
+    ASSERT_TRUE(WaitForCompleted(*w2, 1));
 
-    EXPECT_THAT(events.Of(*w), Contains("w BeforeNavigate " + target));
-    EXPECT_THAT(events.Of(*w), Not(Contains("w NewWindow")));
-    EXPECT_FALSE(portal.Logged(portal.Line("GET", kOpeners[0].target)));
+    EXPECT_THAT(events.Of(*w), Contains("w NewWindow"));
+    EXPECT_THAT(events.Of(*w), Not(Contains("w BeforeNavigate " + target)));
+    EXPECT_THAT(events.Of(*w2), Contains("w2 BeforeNavigate " + target));
 }
 
 // The target pane has no new-window handler of its own: its pop-ups get the default handling,

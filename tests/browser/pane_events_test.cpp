@@ -32,13 +32,13 @@ protected:
 
 TEST_F(PaneEventsTest, WhatHandlersWriteIsWhatTheControlReads) {
     w->OnBeforeNavigate2 = [&](tk::TObject* sender, const DispatchPtr& pDisp, std::string& url,
-                               int&, std::string& frame, std::vector<unsigned char>& postData,
+                               int&, std::string& frame, browser::RequestBody& postData,
                                std::string&, bool& cancel) {
         EXPECT_EQ(sender, w);
         EXPECT_EQ(pDisp, w->Application());
         EXPECT_EQ(url, "http://127.0.0.1/a");
         EXPECT_EQ(frame, "_blank");
-        EXPECT_EQ(postData, (std::vector<unsigned char>{'x', '=', '1'}));
+        EXPECT_EQ(ScriptedWebControl::BytesOf(postData), "x=1");
         cancel = true;
     };
     w->OnNewWindow2 = [&](tk::TObject* sender, DispatchPtr& ppDisp, bool&) {
@@ -48,7 +48,7 @@ TEST_F(PaneEventsTest, WhatHandlersWriteIsWhatTheControlReads) {
     };
     ScriptedWebControl& control = controls.Of(*w);
 
-    EXPECT_TRUE(control.RaiseBeforeNavigate("http://127.0.0.1/a", {'x', '=', '1'}, "_blank").cancel);
+    EXPECT_TRUE(control.RaiseBeforeNavigate("http://127.0.0.1/a", "x=1", "_blank").cancel);
     ScriptedWebControl::NewWindowResult window = control.RaiseNewWindow();
     EXPECT_EQ(window.target, w2->Application());
     EXPECT_FALSE(window.cancel);
@@ -131,7 +131,7 @@ TEST_F(PaneEventsTest, RefusalsReachTheCallerWithTheirDescription) {
 TEST_F(PaneEventsTest, AnErrorInAHandlerStopsAtTheEventBoundary) {
     int completions = 0;
     w->OnBeforeNavigate2 = [](tk::TObject*, const DispatchPtr&, std::string&, int&, std::string&,
-                              std::vector<unsigned char>&, std::string&, bool& cancel) {
+                              browser::RequestBody&, std::string&, bool& cancel) {
         cancel = true;
         throw tk::Error("before-navigate failed");
     };
@@ -156,7 +156,7 @@ TEST_F(PaneEventsTest, OpenNewWindowRaisesBeforeNavigateInTheTargetPane) {
     std::vector<std::string> seen;
     w->OnNewWindow2 = [&](tk::TObject*, DispatchPtr& ppDisp, bool&) { ppDisp = w2->Application(); };
     w2->OnBeforeNavigate2 = [&](tk::TObject* sender, const DispatchPtr&, std::string& url, int&,
-                                std::string&, std::vector<unsigned char>&, std::string&, bool&) {
+                                std::string&, browser::RequestBody&, std::string&, bool&) {
         EXPECT_EQ(sender, w2);
         seen.push_back(url);
     };

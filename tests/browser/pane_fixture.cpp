@@ -13,7 +13,7 @@ namespace browser_test {
 void EventRecorder::Watch(TWebBrowser& pane) {
     std::string name = pane.Name();
     pane.OnBeforeNavigate2 = [this, name](tk::TObject*, const DispatchPtr&, std::string& url,
-                                          int&, std::string&, std::vector<unsigned char>&,
+                                          int&, std::string&, browser::RequestBody&,
                                           std::string&, bool&) {
         lines_.push_back(name + " BeforeNavigate " + url);
     };

@@ -145,7 +145,7 @@ TEST_F(PaneTest, AnErrorInAHandlerIsReportedAndTheLoadGoesOn) {
     auto record = w->OnBeforeNavigate2;
     w->OnBeforeNavigate2 = [record](tk::TObject* sender, const DispatchPtr& pDisp,
                                     std::string& url, int& flags, std::string& frame,
-                                    std::vector<unsigned char>& postData, std::string& headers,
+                                    browser::RequestBody& postData, std::string& headers,
                                     bool& cancel) {
         record(sender, pDisp, url, flags, frame, postData, headers, cancel);
         throw tk::Error("handler failed");

@@ -1,6 +1,9 @@
-// Browsing on the real client: pop-ups of the main pane open in the main pane, back with no
-// history shows nothing, home loads under the start page, the status line follows the loads.
+// Browsing on the real client: pop-ups of the main pane open in the main pane, asked for once,
+// back with no history shows nothing, home loads under the start page, the status line follows
+// the loads.
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include "client_fixture.h"
 
@@ -29,36 +32,102 @@ protected:
     static size_t Count(const std::vector<std::string>& requests, const std::string& request) {
         return std::count(requests.begin(), requests.end(), request);
     }
+
+    // The main pane's page as a user copies it, the pane having the focus from the last click.
+    std::string MainPaneText() {
+        x_.Chord({"Control_L"}, "a");
+        x_.Chord({"Control_L"}, "c");
+        return x_.ClipboardText();
+    }
 };
 
-TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPane) {
+// Each pop-up is asked for once, by the main pane; a form posted into a new window arrives
+// with its body (the resource's id is in the body alone) and the main pane shows the answer.
+TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPaneWithOneRequest) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     struct Case {
         const char* kind;
         int x, y;
-        std::string mainPaneRequest;  // what the main pane asks for
-        std::string hiddenPaneRequest;  // what the hidden catcher asks for at the same time
+        std::string request;   // the one request for the pop-up's page
+        const char* shows;     // a text of the page the main pane then shows
     };
     const Case cases[] = {
         {"target=_blank link", kLinkX, kBlankLinkY, "GET /chuzhong/personal/resource.aspx?id=1",
-         "GET /chuzhong/personal/resource.aspx?id=1"},
+         "有理数的加减法"},
         {"window.open", kLinkX, kWindowOpenY, "GET /chuzhong/personal/resource.aspx?id=2",
-         "GET /chuzhong/personal/resource.aspx?id=2"},
-        // The main pane asks for the bare address: the posted data are not passed on.
+         "光的反射与折射"},
         {"form posted into a new window", kFormButtonX, kFormButtonY,
-         "GET /chuzhong/personal/resource.aspx", "POST /chuzhong/personal/resource.aspx"},
+         "POST /chuzhong/personal/resource.aspx", "POST：下载请求已收到。"},
     };
     for (const Case& c : cases) {
         OpenResourceList();
         const size_t before = Requests().size();
         ClickAt(c.x, c.y);
-        EXPECT_TRUE(WaitUntil([&] {
-            auto added = RequestsSince(before);
-            return Count(added, c.mainPaneRequest) >= 1 && Count(added, c.hiddenPaneRequest) >= 1 &&
-                   (c.mainPaneRequest != c.hiddenPaneRequest || Count(added, c.mainPaneRequest) >= 2);
-        }, 10s)) << c.kind;
+        EXPECT_TRUE(WaitForRequest(c.request)) << c.kind;
         WaitForQuiet(800ms);
+        auto added = RequestsSince(before);
+        EXPECT_EQ(Count(added, c.request), 1u) << c.kind;
+        for (const std::string& request : added) {
+            if (request != c.request) {
+                EXPECT_EQ(request.find("resource.aspx"), std::string::npos)
+                    << c.kind << ": " << request;
+            }
+        }
+        std::string text = MainPaneText();
+        EXPECT_NE(text.find(c.shows), std::string::npos) << c.kind << ": " << text;
         EXPECT_EQ(ClientWindows().size(), 1u) << c.kind << ": no new top-level window";
+    }
+    EXPECT_NE(MainPaneText().find("酸碱盐"), std::string::npos) << "the posted id did not arrive";
+}
+
+// A hundred pop-ups of one click in the main pane: the main pane goes through them, each asked
+// for at most once, and ends on the last; nothing else opens.
+TEST_F(BrowsingTest, AStormOfPopUpsInTheMainPaneAsksForEachAtMostOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
+        {"--redirect", "/chuzhong/personal/basic.aspx=/test/popups.html?kind=storm"}));
+    ClickAt(524, 68);  // b5, here the storm page
+    ASSERT_TRUE(WaitForRequest("GET /test/popups.html?kind=storm"));
+    WaitForQuiet(800ms);
+    const size_t before = Requests().size();
+    ClickAt(400, 400);
+    ASSERT_TRUE(WaitForRequest("GET /test/target.html?via=storm99", 20s));
+    WaitForQuiet(1500ms);
+    size_t targets = 0;
+    for (const std::string& request : RequestsSince(before)) {
+        if (request.starts_with("GET /test/target.html")) {
+            ++targets;
+            EXPECT_EQ(Count(Requests(), request), 1u) << request;
+        }
+    }
+    EXPECT_LE(targets, 100u);
+    std::cout << "pop-up pages asked for: " << targets << "\n";
+    EXPECT_NE(MainPaneText().find("storm99"), std::string::npos);
+    EXPECT_EQ(ClientWindows().size(), 1u);
+}
+
+// A pop-up that is no web address goes nowhere: the status line stays as it was, not on the
+// loading text.
+TEST_F(BrowsingTest, APopUpOfNoWebAddressLeavesTheStatusLineAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
+        {"--redirect", "/chuzhong/personal/basic.aspx=/test/popups.html?kind=data", "--redirect",
+         "/chuzhong/personal/ph.aspx=/test/popups.html?kind=javascript"}));
+    auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
+    struct Case {
+        const char* kind;
+        int sectionX;
+    };
+    for (const Case c : {Case{"data", 524}, Case{"javascript", 412}}) {
+        ClickAt(c.sectionX, 68);
+        ASSERT_TRUE(WaitForRequest(std::string("GET /test/popups.html?kind=") + c.kind));
+        WaitForQuiet(800ms);
+        const auto completed = status();
+        const size_t before = Requests().size();
+        ClickAt(400, 400);
+        ASSERT_TRUE(WaitForRequest(std::string("GET /test/echo?via=") + c.kind + "-done"));
+        std::this_thread::sleep_for(1000ms);  // for the status line to change, if it would
+        EXPECT_EQ(status(), completed) << c.kind;
+        EXPECT_EQ(RequestsSince(before).size(), 1u) << c.kind << ": only the page's own report";
+        EXPECT_EQ(ClientWindows().size(), 1u) << c.kind;
     }
 }
 

@@ -21,51 +21,50 @@ TEST_F(PopupsTest, NewWindowOfTheMainPaneIsHandedToTheHiddenPane) {
     EXPECT_EQ(Calls(form_->w2), std::vector<std::string>{"SetVisible false"});
 }
 
-TEST_F(PopupsTest, EveryNavigationOfTheHiddenPaneIsSentOnInOrder) {
-    auto* w2 = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/first", {'a', '=', '1'});
-    ASSERT_NE(w2, nullptr);
-    EXPECT_EQ(&w2->Pane(), form_->w2);
-    w2->RaiseBeforeNavigate("http://127.0.0.1:8610/frame");
-    w2->RaiseBeforeNavigate("https://127.0.0.1:8610/last");
-    // Second pop-up through the same pane.
-    Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/second");
-    EXPECT_EQ(Calls(form_->w), (std::vector<std::string>{
-                                   "Navigate http://127.0.0.1:8610/first",
-                                   "Navigate http://127.0.0.1:8610/frame",
-                                   "Navigate https://127.0.0.1:8610/last",
-                                   "Navigate http://127.0.0.1:8610/second"}));
-}
-
-TEST_F(PopupsTest, TheHiddenPaneGoesOnWithItsOwnNavigation) {
-    auto* w2 = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/first");
-    ASSERT_NE(w2, nullptr);
-    auto result = w2->RaiseBeforeNavigate("http://127.0.0.1:8610/next");
-    EXPECT_FALSE(result.cancel);
-    EXPECT_EQ(result.url, "http://127.0.0.1:8610/next");
-}
-
-TEST_F(PopupsTest, OnlyWebAddressesAreSentOnToTheMainPane) {
+// The hidden pane loads nothing itself; the main pane is navigated once for each navigation,
+// a posted one with its body. Addresses that are not web addresses go nowhere.
+TEST_F(PopupsTest, TheHiddenPaneSendsWebAddressesOnAndLoadsNothingItself) {
     struct Case {
         const char* address;
-        bool sentOn;
+        const char* body;
+        const char* sentOn;  // the main pane's call, or nullptr
     };
     const Case cases[] = {
-        {"http://127.0.0.1:8610/a", true},
-        {"HTTPS://localhost/b", true},
-        {"file:///etc/passwd", false},
-        {"data:text/html,<p>x</p>", false},
-        {"javascript:alert(1)", false},
-        {"about:blank", false},
-        {"ftp://127.0.0.1/c", false},
-        {"http:", false},
-        {"httpx://127.0.0.1/d", false},
+        {"http://127.0.0.1:8610/a", "", "Navigate http://127.0.0.1:8610/a"},
+        {"HTTPS://localhost/b", "", "Navigate HTTPS://localhost/b"},
+        {"http://127.0.0.1:8610/echo", "via=form&payload=x",
+         "Navigate http://127.0.0.1:8610/echo posting via=form&payload=x"},
+        {"file:///etc/passwd", "", nullptr},
+        {"data:text/html,<p>x</p>", "", nullptr},
+        {"javascript:alert(1)", "", nullptr},
+        {"about:blank", "", nullptr},
+        {"ftp://127.0.0.1/c", "", nullptr},
+        {"http:", "", nullptr},
+        {"http:no-host", "", nullptr},
+        {"httpx://127.0.0.1/d", "", nullptr},
     };
     auto& w2 = Control(form_->w2);
     for (const Case& c : cases) {
         Control(form_->w).ClearCalls();
-        w2.RaiseBeforeNavigate(c.address);
-        EXPECT_EQ(Calls(form_->w).size(), c.sentOn ? 1u : 0u) << c.address;
+        auto result = w2.RaiseBeforeNavigate(c.address, c.body);
+        EXPECT_TRUE(result.cancel) << c.address;
+        std::vector<std::string> expected;
+        if (c.sentOn)
+            expected.push_back(c.sentOn);
+        EXPECT_EQ(Calls(form_->w), expected) << c.address;
     }
+    EXPECT_TRUE(Calls(form_->w2).empty()) << "the hidden pane was navigated";
+}
+
+TEST_F(PopupsTest, PopupsOneAfterAnotherGoThroughTheSameHiddenPane) {
+    auto* first = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/first", "a=1");
+    auto* second = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/second");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&first->Pane(), form_->w2);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(Calls(form_->w), (std::vector<std::string>{
+                                   "Navigate http://127.0.0.1:8610/first posting a=1",
+                                   "Navigate http://127.0.0.1:8610/second"}));
 }
 
 TEST_F(PopupsTest, StartPageAndSidePanelLeaveTheirNewWindowsToTheControl) {
@@ -77,13 +76,13 @@ TEST_F(PopupsTest, StartPageAndSidePanelLeaveTheirNewWindowsToTheControl) {
     EXPECT_TRUE(Calls(form_->w).empty());
 }
 
-TEST_F(PopupsTest, AFailingMainPaneNavigateIsReportedAndTheHiddenPaneGoesOn) {
+TEST_F(PopupsTest, AFailingMainPaneNavigateIsReportedAndTheHiddenPaneStillLoadsNothing) {
     auto* w2 = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/first");
     ASSERT_NE(w2, nullptr);
     Control(form_->w).RefuseNext("the main pane refused");
     MessageBoxWatcher watcher;
     auto result = w2->RaiseBeforeNavigate("http://127.0.0.1:8610/second");
-    EXPECT_FALSE(result.cancel);
+    EXPECT_TRUE(result.cancel);
     ASSERT_EQ(watcher.Shown().size(), 1u);
     EXPECT_EQ(watcher.Shown()[0].text, "the main pane refused");
 }

@@ -24,8 +24,30 @@ ScriptedWebControl::~ScriptedWebControl() {
     std::erase(journal_->controls, this);
 }
 
-void ScriptedWebControl::Navigate(const std::string& url) {
-    Record("Navigate " + url);
+namespace {
+
+struct Bytes : RequestBody::Held {
+    explicit Bytes(std::string bytes) : bytes(std::move(bytes)) {}
+    std::string bytes;
+};
+
+}  // namespace
+
+RequestBody ScriptedWebControl::Body(const std::string& bytes) {
+    return bytes.empty() ? RequestBody() : RequestBody(std::make_shared<Bytes>(bytes));
+}
+
+std::string ScriptedWebControl::BytesOf(const RequestBody& body) {
+    if (body.empty())
+        return {};
+    auto* bytes = dynamic_cast<const Bytes*>(body.held());
+    if (!bytes)
+        throw std::logic_error("a body that no stand-in raised");
+    return bytes->bytes;
+}
+
+void ScriptedWebControl::Navigate(const std::string& url, const RequestBody& body) {
+    Record("Navigate " + url + (body.empty() ? "" : " posting " + BytesOf(body)));
 }
 
 void ScriptedWebControl::GoBack() {
@@ -72,9 +94,9 @@ void ScriptedWebControl::Record(std::string call) {
 }
 
 ScriptedWebControl::BeforeNavigateResult ScriptedWebControl::RaiseBeforeNavigate(
-    const std::string& url, std::vector<unsigned char> postData, std::string targetFrameName,
+    const std::string& url, const std::string& postData, std::string targetFrameName,
     std::string headers) {
-    BeforeNavigateResult result{false, url, std::move(postData)};
+    BeforeNavigateResult result{false, url, Body(postData)};
     int flags = 0;
     events_.BeforeNavigate(result.url, flags, targetFrameName, result.postData, headers,
                            result.cancel);
@@ -97,13 +119,13 @@ void ScriptedWebControl::RaiseDownloadComplete() {
 }
 
 ScriptedWebControl* ScriptedWebControl::OpenNewWindow(const std::string& url,
-                                                      std::vector<unsigned char> postData) {
+                                                      const std::string& postData) {
     NewWindowResult window = RaiseNewWindow();
     if (window.cancel || !window.target)
         return nullptr;
     auto* target = dynamic_cast<ScriptedWebControl*>(&window.target->Control());
     if (target)
-        target->RaiseBeforeNavigate(url, std::move(postData));
+        target->RaiseBeforeNavigate(url, postData);
     return target;
 }
 

@@ -23,10 +23,10 @@ public:
                        std::shared_ptr<Journal> journal);
     ~ScriptedWebControl() override;
 
-    // Calls are recorded as "Navigate <url>", "GoBack", "GoForward", "Refresh",
-    // "SetVisible true" and "SetVisible false"; a refused one gets " (refused)" appended and
-    // throws tk::Error with the description it was told.
-    void Navigate(const std::string& url) override;
+    // Calls are recorded as "Navigate <url>" ("Navigate <url> posting <body>" with a body),
+    // "GoBack", "GoForward", "Refresh", "SetVisible true" and "SetVisible false"; a refused
+    // one gets " (refused)" appended and throws tk::Error with the description it was told.
+    void Navigate(const std::string& url, const RequestBody& body) override;
     void GoBack() override;
     void GoForward() override;
     void Refresh() override;
@@ -47,10 +47,13 @@ public:
     struct BeforeNavigateResult {
         bool cancel = false;
         std::string url;  // what the handlers left in the by-reference arguments
-        std::vector<unsigned char> postData;
+        RequestBody postData;
     };
+    // A body as a stand-in raises it, and the bytes in one ("" for none).
+    static RequestBody Body(const std::string& bytes);
+    static std::string BytesOf(const RequestBody& body);
     BeforeNavigateResult RaiseBeforeNavigate(const std::string& url,
-                                             std::vector<unsigned char> postData = {},
+                                             const std::string& postData = {},
                                              std::string targetFrameName = {},
                                              std::string headers = {});
     struct NewWindowResult {
@@ -64,8 +67,7 @@ public:
     // A page's new window as the real control runs it: NewWindow; then, when a handler stored
     // the dispatch of a pane with a stand-in and did not cancel, that pane raises
     // BeforeNavigate for `url`. Returns that pane's stand-in, or nullptr.
-    ScriptedWebControl* OpenNewWindow(const std::string& url,
-                                      std::vector<unsigned char> postData = {});
+    ScriptedWebControl* OpenNewWindow(const std::string& url, const std::string& postData = {});
 
 private:
     void Record(std::string call);
