@@ -223,6 +223,15 @@ std::string WholePageButton(std::string_view title, std::string_view name,
                         onclick + "\">" + EscapeHtml(title) + "</button>\n");
 }
 
+// A target=_blank link over the whole page to `href`, which says so to the portal as above.
+std::string WholePageLink(std::string_view title, std::string_view name, std::string_view href) {
+    return TestPage(title, "<a id=\"whole-page\" href=\"" + EscapeHtml(href) +
+                               "\" target=\"_blank\" "
+                               "style=\"position:fixed;left:0;top:0;width:100%;height:100%\" "
+                               "onclick=\"fetch('echo?via=" +
+                               std::string(name) + "-done')\">" + EscapeHtml(title) + "</a>\n");
+}
+
 }  // namespace
 
 std::string PopupsPage(std::string_view kind) {
@@ -235,10 +244,11 @@ std::string PopupsPage(std::string_view kind) {
                         "addEventListener('load',function(){open_();"
                         "setInterval(open_,100);fetch('echo?via=unasked-done')})</script>\n");
     if (kind == "link")
-        return TestPage("在新窗口打开的链接",
-                        "<a id=\"whole-page\" href=\"target.html?via=link\" target=\"_blank\" "
-                        "style=\"position:fixed;left:0;top:0;width:100%;height:100%\" "
-                        "onclick=\"fetch('echo?via=link-done')\">在新窗口打开链接</a>\n");
+        return WholePageLink("在新窗口打开的链接", kind, "target.html?via=link");
+    if (kind == "data-link")
+        return WholePageLink("在新窗口打开的 data: 链接", kind, "data:text/html,<p>data</p>");
+    if (kind == "javascript-link")
+        return WholePageLink("在新窗口打开的 javascript: 链接", kind, "javascript:void(0)");
     if (kind == "data")
         return WholePageButton("打开 data: 地址", kind,
                                "window.open('data:text/html,<p>data</p>')");

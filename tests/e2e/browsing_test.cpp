@@ -105,18 +105,18 @@ TEST_F(BrowsingTest, AStormOfPopUpsInTheMainPaneAsksForEachAtMostOnce) {
     EXPECT_EQ(ClientWindows().size(), 1u);
 }
 
-// A pop-up that is no web address goes nowhere: the status line stays as it was, not on the
-// loading text.
+// A link to a new window that is no web address goes nowhere: the status line stays as it
+// was, not on the loading text.
 TEST_F(BrowsingTest, APopUpOfNoWebAddressLeavesTheStatusLineAsItWas) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
-        {"--redirect", "/chuzhong/personal/basic.aspx=/test/popups.html?kind=data", "--redirect",
-         "/chuzhong/personal/ph.aspx=/test/popups.html?kind=javascript"}));
+        {"--redirect", "/chuzhong/personal/basic.aspx=/test/popups.html?kind=data-link",
+         "--redirect", "/chuzhong/personal/ph.aspx=/test/popups.html?kind=javascript-link"}));
     auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
     struct Case {
         const char* kind;
         int sectionX;
     };
-    for (const Case c : {Case{"data", 524}, Case{"javascript", 412}}) {
+    for (const Case c : {Case{"data-link", 524}, Case{"javascript-link", 412}}) {
         ClickAt(c.sectionX, 68);
         ASSERT_TRUE(WaitForRequest(std::string("GET /test/popups.html?kind=") + c.kind));
         WaitForQuiet(800ms);
