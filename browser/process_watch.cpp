@@ -26,7 +26,7 @@ void ProcessWatch::ResponsiveChanged(bool responsive) {
     }
 }
 
-void ProcessWatch::ProcessEnded(const std::string& reason) {
+void ProcessWatch::ProcessEnded(const std::string& reason, bool loadToBlame) {
     responsive_ = true;
     stuck_.Stop();
     if (std::exchange(endedForCommand_, false))
@@ -38,7 +38,7 @@ void ProcessWatch::ProcessEnded(const std::string& reason) {
     std::string address = view_.ShownAddress();
     if (address.empty())
         return;
-    if (sinceReload_.Pending()) {
+    if (loadToBlame || sinceReload_.Pending()) {
         sinceReload_.Stop();
         view_.ShowError(address, reason);
         return;

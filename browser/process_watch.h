@@ -25,7 +25,9 @@ public:
 // asks the pane for something meanwhile, and the user's command is carried out all the same.
 // When the process ends, for whatever reason, the pane loads the page it showed again; when
 // it ends again within kSecondEndMs of that, the pane shows the error page instead, so a page
-// that brings its process down each time is not loaded for ever.
+// that brings its process down each time is not loaded for ever. A load under way when the
+// process went over its memory limit is the likely cause (an endless or a huge page): the pane
+// shows the error page at once, as loading it again would only end the process again.
 class ProcessWatch {
 public:
     static constexpr unsigned kStuckMs = 5000;
@@ -41,8 +43,9 @@ public:
     void Answered() { unanswered_ = nullptr; }
     // The engine's view of the process changed.
     void ResponsiveChanged(bool responsive);
-    // The view's web process ended; `reason` says why in the user's words.
-    void ProcessEnded(const std::string& reason);
+    // The view's web process ended; `reason` says why in the user's words. `loadToBlame`: it
+    // went over its memory limit while this view was loading.
+    void ProcessEnded(const std::string& reason, bool loadToBlame = false);
     // The pane hosts another view: nothing of the old one's process holds.
     void ViewReplaced();
 

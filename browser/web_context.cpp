@@ -16,10 +16,34 @@ namespace {
 WebKitWebContext* sharedContext = nullptr;
 WebKitSettings* sharedSettings = nullptr;
 
+// The web process's memory limit. The portal's pages, every section and pop-up of it in turn,
+// take the process to some 110 MB (PSS); an endless page grows it by 100 to 200 MB a second,
+// without bound. The engine frees what it can from a third of the limit on, and ends the
+// process when it is over the limit at one of its checks. A page's parsing holds the checks
+// back: with one a second an endless page was ended at up to 2.5 GB on two cores, with four a
+// second at 1.1 to 1.6 GB, for 0.4 % of a core more while idle.
+constexpr unsigned kWebProcessMemoryLimitMb = 1024;
+constexpr double kEndAtFractionOfLimit = 1.0;
+constexpr double kMemoryCheckSeconds = 0.25;
+
+WebKitMemoryPressureSettings* WebProcessMemoryLimit() {
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memory, kWebProcessMemoryLimitMb);
+    webkit_memory_pressure_settings_set_kill_threshold(memory, kEndAtFractionOfLimit);
+    webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryCheckSeconds);
+    return memory;
+}
+
 WebKitWebContext* MakeContext() {
     compat::DisableDmabufRendererIfNeeded(!compat::kDmabufRenderer ||
                                           compat::NvidiaDriverUnderX11());
-    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    WebKitWebsiteDataManager* inMemory = webkit_website_data_manager_new_ephemeral();
+    WebKitMemoryPressureSettings* memory = WebProcessMemoryLimit();
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                    inMemory, "memory-pressure-settings", memory,
+                                                    nullptr));
+    webkit_memory_pressure_settings_free(memory);
+    g_object_unref(inMemory);
     std::string why;
     if (compat::SandboxWorks(compat::kBubblewrap, why))
         webkit_web_context_set_sandbox_enabled(context, TRUE);

@@ -438,9 +438,11 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     self->answerTimer_.Stop();
     self->unanswered_ = false;
     self->errorPage_ = ErrorPageLoad::kNone;
-    if (std::exchange(self->loading_, false))
+    bool wasLoading = std::exchange(self->loading_, false);
+    if (wasLoading)
         self->events_.DownloadComplete();
-    self->watch_.ProcessEnded(TerminationReason(reason));
+    self->watch_.ProcessEnded(TerminationReason(reason),
+                              wasLoading && reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
 }
 
 void WebKitControl::EndProcess() {

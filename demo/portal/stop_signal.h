@@ -15,6 +15,11 @@ public:
         return !raised_.wait_for(lock, duration, [this] { return stopping_; });
     }
 
+    bool Stopping() {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
     void Raise() {
         {
             std::lock_guard lock(mutex_);

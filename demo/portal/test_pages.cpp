@@ -183,6 +183,21 @@ std::string BusyPage() {
                     "setTimeout(function(){while(true){}},200)})</script>\n");
 }
 
+std::string EndlessPageStart() {
+    return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>没有尽头的页面 - 测试页</title>\n</head>\n<body>\n<main>\n"
+           "<h2>没有尽头的页面</h2>\n<p id=\"endless\">这个页面一直在加载，永远不会结束。</p>\n";
+}
+
+std::string EndlessPageBlock(std::size_t number) {
+    std::string block = "<div class=\"block\" id=\"block-" + std::to_string(number) + "\">\n";
+    for (int line = 1; line <= 16; ++line) {
+        block += "<p>第 " + std::to_string(number) + " 块第 " + std::to_string(line) +
+                 " 行：页面的内容源源不断地送来，浏览器把每一段都放进文档里。</p>\n";
+    }
+    return block + "</div>\n";
+}
+
 std::string NeverPage(int stallSeconds) {
     std::string content = "<div id=\"first-part\">\n<p>页面的前一部分已经送达，其余部分要等 " +
                           std::to_string(stallSeconds) + " 秒。</p>\n";

@@ -33,6 +33,10 @@ std::string PopupsPage(std::string_view kind);
 // A page that, on a click, asks its window for `trick`: fullscreen, move, resize or close.
 std::string WindowTricksPage(std::string_view trick);
 
+// The endless page: its start, then the same block of text again and again, numbered.
+std::string EndlessPageStart();
+std::string EndlessPageBlock(std::size_t number);
+
 // The never-finishing page: the whole document, with kStallMark where sending stops.
 std::string NeverPage(int stallSeconds);
 constexpr std::string_view kStallMark = "<!--stall-->";

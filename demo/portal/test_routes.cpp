@@ -111,6 +111,38 @@ void NeverHandler(Context& context, const Request& request, Response& response) 
         });
 }
 
+// /test/endless.html sends its page for ever, until the client goes away or the portal stops:
+// as fast as the client takes it, or kb_per_s kilobytes a second (1 to 1000000).
+void EndlessHandler(Context& context, const Request& request, Response& response) {
+    constexpr std::size_t kChunkBytes = 64 * 1024;
+    int kbPerSecond = 0;  // no pause
+    if (request.has_param("kb_per_s")) {
+        std::string text = request.get_param_value("kb_per_s");
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), kbPerSecond);
+        if (ec != std::errc() || end != text.data() + text.size() || kbPerSecond < 1 ||
+            kbPerSecond > 1000000) {
+            response.status = 400;
+            return;
+        }
+    }
+    auto pause = kbPerSecond ? std::chrono::microseconds(kChunkBytes * 1000000 / 1024 / kbPerSecond)
+                             : std::chrono::microseconds(0);
+    auto start = std::make_shared<const std::string>(EndlessPageStart());
+    auto sent = std::make_shared<std::size_t>(0);  // blocks
+    StopSignal& stop = context.stop;
+    response.set_chunked_content_provider(
+        std::string(kHtml), [start, sent, pause, &stop](std::size_t offset, DataSink& sink) {
+            if (offset == 0)
+                return sink.write(start->data(), start->size());
+            if (!stop.SleepFor(std::chrono::duration_cast<std::chrono::milliseconds>(pause)))
+                return false;
+            std::string blocks;
+            while (blocks.size() < kChunkBytes)
+                blocks += EndlessPageBlock(++*sent);
+            return sink.write(blocks.data(), blocks.size());
+        });
+}
+
 // The portal's download address for this request's f (default small) and ms_per_chunk: with
 // the portal's host and port, so that it leads there from either host. Both are re-encoded.
 std::string DownloadAddress(const Context& context, const Request& request) {
@@ -218,6 +250,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/slow",                  SlowHandler},
     {kBoth, kGet,        "/test/never",                 NeverHandler},
     {kBoth, kGet,        "/test/busy.html",             BusyHandler},
+    {kBoth, kGet,        "/test/endless.html",          EndlessHandler},
     {kBoth, kGet,        "/test/auto_download.html",    AutoDownloadHandler},
     {kBoth, kGet,        "/test/gesture_download.html", GestureDownloadHandler},
     {kBoth, kGet,        "/test/data_download.html",    DataDownloadHandler},

@@ -169,6 +169,16 @@ TEST_F(ProcessWatchTest, AfterTheErrorPageTheNextEndReloadsAgain) {
     clock.Advance(ProcessWatch::kSecondEndMs);
 }
 
+// Over the memory limit while loading: the load is to blame, and loading it again would only
+// end the process again. A pane that had finished its page reloads it as after any end.
+TEST_F(ProcessWatchTest, APaneLoadingWhenItsProcessWentOverTheMemoryLimitShowsTheErrorPage) {
+    watch.ProcessEnded("memory", true);
+    watch.ProcessEnded("crashed");
+    EXPECT_THAT(view.did, ElementsAre("error http://127.0.0.1/page memory",
+                                      "reload http://127.0.0.1/page"));
+    clock.Advance(ProcessWatch::kSecondEndMs);
+}
+
 TEST_F(ProcessWatchTest, APaneThatShowedNoPageLoadsNothing) {
     view.address = "";
     watch.ProcessEnded("crashed");

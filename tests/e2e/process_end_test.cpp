@@ -1,10 +1,13 @@
 // A stuck or ended web process on the real client: a section click escapes a page whose script
-// never returns, and after the web process is killed every pane shows its page again.
+// never returns, after the web process is killed every pane shows its page again, and a page
+// without end is ended near the memory limit with the error page.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -13,7 +16,7 @@
 namespace e2e {
 namespace {
 
-// The processes below `ancestor` whose command name is `name`.
+// The processes below `ancestor` whose command name is `name`; all of them for "".
 std::vector<pid_t> Descendants(pid_t ancestor, const std::string& name) {
     struct Entry {
         pid_t pid, parent;
@@ -42,15 +45,37 @@ std::vector<pid_t> Descendants(pid_t ancestor, const std::string& name) {
             if (entry.parent != below[i])
                 continue;
             below.push_back(entry.pid);
-            if (entry.name == name)
+            if (name.empty() || entry.name == name)
                 found.push_back(entry.pid);
         }
     }
     return found;
 }
 
+// The proportional set size of `pid`, in MB; 0 once it is gone.
+long PssMb(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.starts_with("Pss:"))
+            return std::atol(line.c_str() + 4) / 1024;
+    }
+    return 0;
+}
+
+// The same for `pid` and everything below it.
+long TreePssMb(pid_t pid) {
+    long mb = PssMb(pid);
+    for (pid_t below : Descendants(pid, ""))
+        mb += PssMb(below);
+    return mb;
+}
+
 // The engine's web process names itself by its executable, cut to the kernel's 15 characters.
 constexpr char kWebProcessName[] = "WebKitWebProces";
+
+// Endless, at the rate of a good home line.
+constexpr char kEndlessPage[] = "/test/endless.html?kb_per_s=2000";
 
 class ProcessEndTest : public ClientTest {
 protected:
@@ -58,7 +83,8 @@ protected:
     void SetUp() override {
         ClientTest::SetUp();
         StartWithFirstPages({"--load-beacon", "--redirect",
-                             "/chuzhong/personal/ph.aspx=/test/busy.html"});
+                             "/chuzhong/personal/ph.aspx=/test/busy.html", "--redirect",
+                             std::string("/chuzhong/personal/basic.aspx=") + kEndlessPage});
     }
 
     // The load beacon of the page at `path`, as the log writes it.
@@ -78,6 +104,13 @@ protected:
     size_t Count(const std::string& request) const {
         auto requests = Requests();
         return std::count(requests.begin(), requests.end(), request);
+    }
+    // The main pane's page as a user copies it.
+    std::string MainPaneText() {
+        ClickAt(400, 560);
+        x_.Chord({"Control_L"}, "a");
+        x_.Chord({"Control_L"}, "c");
+        return x_.ClipboardText();
     }
     // Waits until `request` has been logged `count` times.
     bool WaitForCount(const std::string& request, size_t count, std::chrono::milliseconds timeout) {
@@ -130,6 +163,40 @@ TEST_F(ProcessEndTest, AfterTheWebProcessIsKilledEveryPaneShowsItsPageAgain) {
         return x_.Capture(ScreenX(20), ScreenY(200), 600, 300).pixels == mainPane.pixels;
     }, 5s)) << "the main pane does not show its page as it was";
     EXPECT_FALSE(Descendants(client_->Pid(), kWebProcessName).empty()) << "no new web process";
+}
+
+// Before, such a page took the client to gigabytes and froze every pane. The web process's
+// limit is 1 GB: it is ended near it, the main pane shows the error page at once (loading the
+// page again would only end the process again), the other panes load their pages again, and
+// the memory is given back.
+TEST_F(ProcessEndTest, AnEndlessPageEndsNearTheMemoryLimitWithTheErrorPage) {
+    const std::string sidePanel = Loaded("/company/client/res_right.aspx");
+    const size_t sidePanelBefore = Count(sidePanel);
+    ClickAt(524, 68);  // personal information, which the portal sends to the endless page
+    ASSERT_TRUE(WaitForRequest(std::string("GET ") + kEndlessPage));
+    std::vector<pid_t> web = Descendants(client_->Pid(), kWebProcessName);
+    ASSERT_EQ(web.size(), 1u) << "one web process serves every pane";
+    long peak = PssMb(web[0]);
+    ASSERT_GT(peak, 0) << "the web process's memory cannot be read";
+    bool ended = WaitUntil([&] {
+        peak = std::max(peak, PssMb(web[0]));
+        return Count(sidePanel) > sidePanelBefore;  // loaded again: the process ended
+    }, 90s);
+    std::printf("peak of the web process: %ld MB\n", peak);
+    ASSERT_TRUE(ended) << "the web process was not ended; " << peak << " MB";
+    EXPECT_LT(peak, 2048) << "well over the web process's limit";
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+        text = MainPaneText();
+        return text.find("页面没能打开") != std::string::npos;
+    }, 10s)) << text;
+    EXPECT_NE(text.find("内存"), std::string::npos) << text;
+    EXPECT_NE(text.find(kEndlessPage), std::string::npos) << text;
+    WaitForQuiet(1500ms);
+    EXPECT_EQ(Count(sidePanel), sidePanelBefore + 1);
+    EXPECT_EQ(Count(std::string("GET ") + kEndlessPage), 1u) << "the endless page was loaded again";
+    EXPECT_TRUE(WaitUntil([&] { return TreePssMb(client_->Pid()) < 512; }, 10s))
+        << "still " << TreePssMb(client_->Pid()) << " MB";
 }
 
 }  // namespace
