@@ -46,7 +46,7 @@ TCommandLine ReadCommandLine(int& argc, char**& argv, const TProgramInfo& progra
     auto showOption = reinterpret_cast<gpointer>(&TakeShowOption);
     // GLib's own help would end the process from inside the parser; this one returns instead.
     GOptionEntry entries[] = {
-        // long name        short flags                 kind                   where
+        // long name, short, flags, kind, where it goes, what --help says of it
         {"start-maximized", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, showOption,
          "Show the main window maximized", nullptr},
         {"start-minimized", 0, G_OPTION_FLAG_NO_ARG, G_OPTION_ARG_CALLBACK, showOption,
