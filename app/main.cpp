@@ -12,8 +12,13 @@
 
 namespace {
 
+const tk::TProgramInfo kProgram{"tandrel-client", TANDREL_VERSION,
+                                "A desktop window onto the Tandrel resource platform."};
+
 int RunClient(int argc, char** argv) {
-    tk::TApplication application(argc, argv);
+    tk::TApplication application(argc, argv, kProgram);
+    if (application.Terminated())  // the command line asked for help or the version, or was wrong
+        return application.Run();
     tk::Application->Initialize();
     tk::Application->SetTitle(kApplicationTitle);
     tk::Application->SetIcon(skin::icon_jpg);

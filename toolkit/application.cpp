@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
-#include <string_view>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include "application_events.h"
+#include "command_line.h"
 #include "error_boundary.h"
 #include "message_loop.h"
 #include "message_translation.h"
@@ -160,9 +159,6 @@ void MoveWithPointer(TForm& form) {
 
 namespace {
 
-constexpr std::string_view kStartMaximized = "--start-maximized";
-constexpr std::string_view kStartMinimized = "--start-minimized";
-
 void PassOn(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
 }
@@ -206,39 +202,32 @@ bool IsInput(const GdkEvent& event) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char**& argv)
+TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
     : TComponent(nullptr), loop_(std::make_unique<Loop>()) {
     if (Application)
         throw Error("There is already an application object");
+    gdk_set_allowed_backends("x11");
+    const detail::TCommandLine commandLine = detail::ReadCommandLine(argc, argv, program);
+    showCommand_ = commandLine.showCommand;
+    Application = this;
+    if (commandLine.exitCode) {
+        exitCode_ = *commandLine.exitCode;
+        terminated_ = true;
+        return;
+    }
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         loop_->quitSignals.push_back(
             g_unix_signal_add(signal, Guarded<&QuitOnSignal, G_SOURCE_CONTINUE>, nullptr));
-    gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(&argc, &argv)) {
+    if (!gtk_init_check(nullptr, nullptr)) {
         for (guint source : loop_->quitSignals)
             g_source_remove(source);
-        const char* display = g_getenv("DISPLAY");
+        Application = nullptr;
+        const char* display = gdk_get_display_arg_name();
+        if (!display)
+            display = g_getenv("DISPLAY");
         throw Error(std::string("Cannot open the display ") +
                     (display ? display : "(DISPLAY is not set)"));
     }
-    // Take the toolkit's own options; the program reads nothing else of its command line.
-    const char* program = argc > 0 ? argv[0] : "";
-    const char* base = std::strrchr(program, '/');
-    base = base ? base + 1 : program;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == kStartMaximized)
-            showCommand_ = TShowCommand::Maximized;
-        else if (argument == kStartMinimized)
-            showCommand_ = TShowCommand::MinimizedNoActivate;
-        else
-            g_printerr("%s: ignoring unknown argument '%s'\n", base, argv[i]);
-    }
-    if (argc > 1) {
-        argc = 1;
-        argv[1] = nullptr;
-    }
-    Application = this;
     gdk_event_handler_set(Guarded<&DispatchEvent>, this, nullptr);
 }
 

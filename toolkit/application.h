@@ -21,11 +21,21 @@ struct LoopAccess;
 // The launcher's show command, taken from the toolkit's own options.
 enum class TShowCommand { Normal = 1, Maximized = 3, MinimizedNoActivate = 7 };
 
+// What --help and --version say of the program; an empty name is argv[0]'s file name.
+struct TProgramInfo {
+    std::string name;
+    std::string version;
+    std::string summary;  // a line under the usage
+};
+
 class TApplication : public TComponent {
 public:
-    // Opens the display. Takes the toolkit's options (--start-maximized, --start-minimized,
-    // and GTK's own) from the command line and warns once about anything else.
-    TApplication(int& argc, char**& argv);
+    // Takes the toolkit's options (--start-maximized, --start-minimized, --help, --version)
+    // and GTK's own from the command line, then opens the display. When the command line asks
+    // for help or the version, or holds anything else, that is answered on the terminal, no
+    // display is opened and the application is terminated at once: Run returns 0 (help,
+    // version) or 2 (a mistake).
+    TApplication(int& argc, char**& argv, const TProgramInfo& program = {});
     ~TApplication() override;
 
     void Initialize();

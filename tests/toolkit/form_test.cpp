@@ -394,15 +394,51 @@ TEST_F(FormTest, ASizeableFormFollowsItsFrame) {
     EXPECT_EQ(pane->Width(), second->ClientWidth());
 }
 
-TEST_F(FormTest, UnknownArgumentsAreWarnedAboutAndIgnored) {
-    testing::internal::CaptureStderr();
-    Restart({"--start-minimized", "--bogus", "page.html"});
-    std::string warnings = testing::internal::GetCapturedStderr();
+// A command line that asks for no run ends the application before any form: help and the
+// version on standard output with code 0, a mistake in one line on standard error with code 2.
+struct NoRunCase {
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* out;  // what standard output holds, or "" for nothing
+    const char* err;  // standard error, whole
+};
+
+const NoRunCase kNoRunCases[] = {
+    // arguments                                  exit  out                   err
+    {{"--start-minimized", "--bogus", "page.html"}, 2, "", "toolkit_tests: Unknown option --bogus\n"},
+    {{"--start-maximized", "page.html"}, 2, "", "toolkit_tests: unexpected argument 'page.html'\n"},
+    {{"--help"}, 0, "--start-minimized", ""},
+    {{"--version"}, 0, "toolkit_tests\n", ""},
+};
+
+TEST_F(FormTest, ACommandLineThatAsksForNoRunEndsBeforeAnyForm) {
+    for (const NoRunCase& c : kNoRunCases) {
+        SCOPED_TRACE(c.arguments.front());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Restart(c.arguments);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(app_->Terminated());
+        app_->CreateForm(form_);
+        EXPECT_EQ(app_->MainForm(), nullptr);
+        EXPECT_EQ(app_->Run(), c.exitCode);
+        EXPECT_EQ(err, c.err);
+        if (*c.out == 0)
+            EXPECT_EQ(out, "");
+        else
+            EXPECT_NE(out.find(c.out), std::string::npos) << out;
+    }
+}
+
+TEST_F(FormTest, TheShowOptionsAreTakenTheLastOneWinning) {
+    Restart({"--start-maximized", "--start-minimized"});
+    EXPECT_FALSE(app_->Terminated());
     EXPECT_EQ(app_->ShowCommand(), TShowCommand::MinimizedNoActivate);
-    EXPECT_NE(warnings.find("'--bogus'"), std::string::npos) << warnings;
-    EXPECT_NE(warnings.find("'page.html'"), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find("start-minimized"), std::string::npos) << warnings;
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2);
+    Restart({"--start-minimized", "--start-maximized"});
+    EXPECT_EQ(app_->ShowCommand(), TShowCommand::Maximized);
+    Restart({});
+    EXPECT_EQ(app_->ShowCommand(), TShowCommand::Normal);
 }
 
 // The box that is up: what it says, and then close it in the given way.

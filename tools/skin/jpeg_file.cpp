@@ -2,11 +2,11 @@
 #include "jpeg_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "toolkit/jpeg/errors.h"
 
 namespace skin {
@@ -131,26 +131,7 @@ void WriteJpeg(const Picture& picture, const std::filesystem::path& path) {
         throw std::runtime_error("cannot encode " + path.string() + ": " + errors.message);
     }
 
-    // Written beside the target first, so a failure never leaves a cut-off picture behind.
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), std::streamsize(bytes.size()));
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw std::runtime_error("cannot write " + partial.string());
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(partial, error);
-        throw std::runtime_error("cannot replace " + path.string() + ": " + reason);
-    }
+    ReplaceFile(path, bytes);
 }
 
 }  // namespace skin

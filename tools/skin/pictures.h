@@ -16,6 +16,8 @@ Picture PaintReopenButton();
 
 // icon.jpg, 256 × 256: the program icon.
 Picture PaintProgramIcon();
+// The same artwork at size × size, for the desktop's icon theme.
+Picture PaintProgramIconAt(int size);
 
 // The navigation bar of the main skin, rows 115–148, without anything on it. The reopen
 // button paints it beneath its own icon so that it blends into the bar.

@@ -1,4 +1,4 @@
-// icon.jpg: the program icon, a row of book spines standing on a shelf.
+// The program icon, a row of book spines standing on a shelf: icon.jpg and the icon theme's sizes.
 #include "pictures.h"
 
 #include <cmath>
@@ -7,7 +7,7 @@ namespace skin {
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kSize = 256;  // the artwork's own size; other sizes are scaled from it
 
 constexpr double kShelfTop = 204;
 constexpr double kShelfBottom = 222;
@@ -112,8 +112,13 @@ void PaintShelf(cairo_t* cr) {
 }  // namespace
 
 Picture PaintProgramIcon() {
-    Picture picture(kSize, kSize);
+    return PaintProgramIconAt(kSize);
+}
+
+Picture PaintProgramIconAt(int size) {
+    Picture picture(size, size);
     cairo_t* cr = picture.Cr();
+    cairo_scale(cr, double(size) / kSize, double(size) / kSize);
     PaintBackground(cr);
     PaintShelf(cr);
 
