@@ -1,6 +1,7 @@
 // TForm: a top-level GtkWindow around the client surface, its showing, placing and states.
 #include "form.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "application.h"
@@ -27,6 +28,17 @@ GdkRectangle PrimaryMonitorArea(GtkWidget* widget, bool workArea) {
             gdk_monitor_get_geometry(monitor, &area);
     }
     return area;
+}
+
+// Whether someone takes a maximise request: on X11 a window manager that supports the
+// maximised states; a Wayland compositor always does.
+bool WindowManagerMaximizes(GtkWidget* widget) {
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    if (!GDK_IS_X11_DISPLAY(display))
+        return true;
+    return gdk_x11_screen_supports_net_wm_hint(
+        gtk_widget_get_screen(widget),
+        gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
 }
 
 }  // namespace
@@ -113,6 +125,8 @@ void TForm::SetCaption(std::string caption) {
 
 void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
+    if (Application && Application->MainForm() == this)
+        LimitWindowFunctions();
     if (gtk_widget_get_visible(Widget()))
         ApplyWindowState();
 }
@@ -179,8 +193,15 @@ void TForm::ApplyWindowState() {
         gtk_window_maximize(window);
         return;
     }
-    // A window without frame is never resizable, so the toolkit makes it as large as the work
-    // area itself; the client area and the children aligned to it grow with it.
+    // A window without frame is maximised by the window manager like any other, so that its
+    // state, its restore and the taskbar agree; its size request stays the normal size, which
+    // is what a restore gives back. The client area and the children aligned to it follow the
+    // allocation. Without a window manager to ask, it makes itself as large as the work area.
+    gtk_window_set_resizable(window, TRUE);
+    if (WindowManagerMaximizes(Widget())) {
+        gtk_window_maximize(window);
+        return;
+    }
     GdkRectangle area = PrimaryMonitorArea(Widget(), true);
     gtk_window_move(window, area.x, area.y);
     ApplyBounds(TRect{Left(), Top(), area.width - 2 * borderWidth_,
@@ -188,9 +209,15 @@ void TForm::ApplyWindowState() {
 }
 
 void TForm::LimitWindowFunctions() {
+    // A maximised form may also be maximised, moved and sized by the window manager: without
+    // those, window managers (openbox) keep the state but never give the window its size, and
+    // its restore needs them.
+    GdkWMFunction functions = GdkWMFunction(GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE);
+    if (windowState_ == TWindowState::wsMaximized)
+        functions = GdkWMFunction(functions | GDK_FUNC_MAXIMIZE | GDK_FUNC_MOVE |
+                                  GDK_FUNC_RESIZE);
     if (GdkWindow* window = gtk_widget_get_window(Widget()))
-        gdk_window_set_functions(window,
-                                 GdkWMFunction(GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+        gdk_window_set_functions(window, functions);
 }
 
 void TForm::Close() {
