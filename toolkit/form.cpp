@@ -1,12 +1,18 @@
 // TForm: a top-level GtkWindow around the client surface, its showing, placing and states.
 #include "form.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "accessible.h"
 #include "application.h"
 #include "error_boundary.h"
+#include "focus.h"
 #include "message_loop.h"
+#include "message_translation.h"
 #include "mouse_capture.h"
 #include "surface.h"
 #include "text.h"
@@ -69,6 +75,21 @@ struct FormEvents {
         return FALSE;
     }
 
+    // Before the focused native widget sees it: the toolkit's keys and the control's own.
+    static gboolean Key(GtkWidget*, GdkEventKey* event, TForm* self) {
+        return self->KeyPressed(detail::VirtualKeyCode(event->keyval),
+                                detail::ShiftState(event->state));
+    }
+
+    // A native widget took the focus (a click into a page): its control has the keys now.
+    static void SetFocus(GtkWindow*, GtkWidget* widget, TForm* self) {
+        TWinControl* owner = widget ? detail::ControlOfWidget(widget) : nullptr;
+        if (owner && owner != self)
+            self->SetActiveControl(owner);
+        else if (self->activeControl_ && self->activeControl_->IsWindowed())
+            self->SetActiveControl(nullptr);
+    }
+
     static void Realize(GtkWidget*, TForm* self) {
         if (Application && Application->MainForm() == self)
             self->LimitWindowFunctions();
@@ -87,6 +108,9 @@ TForm::TForm(TComponent* owner)
     g_signal_connect(window, "draw", G_CALLBACK(Guarded<&E::Draw>), this);
     g_signal_connect(window, "delete-event", G_CALLBACK((Guarded<&E::Delete, TRUE>)), this);
     g_signal_connect(window, "window-state-event", G_CALLBACK(Guarded<&E::WindowState>), this);
+    // A failed key handler still ends the key here: TRUE keeps it from the page.
+    g_signal_connect(window, "key-press-event", G_CALLBACK((Guarded<&E::Key, TRUE>)), this);
+    g_signal_connect(window, "set-focus", G_CALLBACK(Guarded<&E::SetFocus>), this);
     g_signal_connect_after(window, "realize", G_CALLBACK(Guarded<&E::Realize>), this);
     SetBorderStyle(borderStyle_);
     detail::RegisterForm(this);
@@ -218,6 +242,75 @@ void TForm::LimitWindowFunctions() {
                                   GDK_FUNC_RESIZE);
     if (GdkWindow* window = gtk_widget_get_window(Widget()))
         gdk_window_set_functions(window, functions);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == activeControl_)
+        return;
+    TControl* old = activeControl_;
+    activeControl_ = control;
+    detail::InvalidateFocusRing(old);
+    detail::InvalidateFocusRing(control);
+    if (old)
+        detail::AccessibleFocusChanged(old, false);
+    if (control)
+        detail::AccessibleFocusChanged(control, true);
+}
+
+void TForm::SelectNext(bool forward) {
+    DropUnreachableFocus();
+    std::vector<TControl*> order = detail::FocusOrder(*this);
+    if (order.empty())
+        return;
+    size_t count = order.size();
+    size_t next = forward ? 0 : count - 1;
+    auto current = std::find(order.begin(), order.end(), activeControl_);
+    if (focusRingShown_ && current != order.end()) {
+        size_t at = size_t(current - order.begin());
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    TControl* target = order[next];
+    // A zone has no native widget: the window keeps the keys, so no page gets them.
+    if (target->IsWindowed())
+        gtk_widget_grab_focus(detail::FocusWidgetOf(*static_cast<TWinControl*>(target)));
+    else
+        gtk_window_set_focus(GTK_WINDOW(Widget()), nullptr);
+    if (!focusRingShown_) {
+        focusRingShown_ = true;
+        detail::InvalidateFocusRing(activeControl_);
+    }
+    SetActiveControl(target);
+}
+
+void TForm::DropUnreachableFocus() {
+    GtkWindow* window = GTK_WINDOW(Widget());
+    GtkWidget* focus = gtk_window_get_focus(window);
+    TWinControl* owner = focus ? detail::ControlOfWidget(focus) : nullptr;
+    if (owner && owner != this && !owner->Reachable())
+        gtk_window_set_focus(window, nullptr);
+    if (activeControl_ && !activeControl_->Reachable())
+        SetActiveControl(nullptr);
+}
+
+bool TForm::KeyPressed(unsigned key, TShiftState shift) {
+    DropUnreachableFocus();
+    bool plain = !(shift & (ssCtrl | ssAlt));
+    if (key == VK_TAB && plain) {
+        SelectNext(!(shift & ssShift));
+        return true;
+    }
+    TControl* control = activeControl_;
+    if (!control)
+        return false;
+    detail::ControlWatch watch(control);
+    control->KeyDown(key, shift);
+    if (key == 0 || !watch.Alive())
+        return true;
+    if (!control->IsWindowed() && plain && (key == VK_RETURN || key == VK_SPACE)) {
+        control->Click();
+        return true;
+    }
+    return false;
 }
 
 void TForm::Close() {
