@@ -81,6 +81,16 @@ struct FormEvents {
                                 detail::ShiftState(event->state));
     }
 
+    // GTK moving the focus by itself: a page passing it on past its last link goes along the
+    // form's order; GTK's own choice (the first page, when the window is shown) is not made,
+    // so no page has the keys before the user clicks or tabs into it.
+    static gboolean Traverse(GtkWidget*, GtkDirectionType direction, TForm* self) {
+        bool tab = direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD;
+        if (tab && self->activeControl_ && self->activeControl_->IsWindowed())
+            self->SelectNext(direction == GTK_DIR_TAB_FORWARD);
+        return TRUE;
+    }
+
     // A native widget took the focus (a click into a page): its control has the keys now.
     static void SetFocus(GtkWindow*, GtkWidget* widget, TForm* self) {
         TWinControl* owner = widget ? detail::ControlOfWidget(widget) : nullptr;
@@ -111,6 +121,7 @@ TForm::TForm(TComponent* owner)
     // A failed key handler still ends the key here: TRUE keeps it from the page.
     g_signal_connect(window, "key-press-event", G_CALLBACK((Guarded<&E::Key, TRUE>)), this);
     g_signal_connect(window, "set-focus", G_CALLBACK(Guarded<&E::SetFocus>), this);
+    g_signal_connect(window, "focus", G_CALLBACK((Guarded<&E::Traverse, TRUE>)), this);
     g_signal_connect_after(window, "realize", G_CALLBACK(Guarded<&E::Realize>), this);
     SetBorderStyle(borderStyle_);
     detail::RegisterForm(this);
@@ -265,7 +276,9 @@ void TForm::SelectNext(bool forward) {
     size_t count = order.size();
     size_t next = forward ? 0 : count - 1;
     auto current = std::find(order.begin(), order.end(), activeControl_);
-    if (focusRingShown_ && current != order.end()) {
+    // Until the keyboard first moved the ring, Tab starts at the beginning, except from a page
+    // the user is in.
+    if (current != order.end() && (focusRingShown_ || activeControl_->IsWindowed())) {
         size_t at = size_t(current - order.begin());
         next = forward ? (at + 1) % count : (at + count - 1) % count;
     }
@@ -295,7 +308,10 @@ void TForm::DropUnreachableFocus() {
 bool TForm::KeyPressed(unsigned key, TShiftState shift) {
     DropUnreachableFocus();
     bool plain = !(shift & (ssCtrl | ssAlt));
-    if (key == VK_TAB && plain) {
+    // A page takes Tab for its own fields and links, and gives the focus back past its last
+    // one (Traverse); Ctrl+Tab leaves it at once, as it leaves any widget that takes Tab.
+    bool inPage = activeControl_ && activeControl_->IsWindowed();
+    if (key == VK_TAB && !(shift & ssAlt) && (inPage ? (shift & ssCtrl) : plain)) {
         SelectNext(!(shift & ssShift));
         return true;
     }

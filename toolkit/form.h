@@ -45,13 +45,14 @@ public:
     TNotifyEvent OnShow;
 
     // The control the keys go to: a zone (a graphic control with a click and a name), a
-    // windowed control hosting a native widget (a page), or nullptr. Tab and Shift+Tab move
-    // it along the focus order; Enter and Space click a zone; every other key goes to the
-    // control's OnKeyDown first, then to its native widget. A pane that is hidden or covered
-    // gets no keys.
+    // windowed control hosting a native widget (a page), or nullptr (at start). Tab and
+    // Shift+Tab move it along the focus order; in a page they are the page's until it passes
+    // the focus on, and Ctrl+Tab leaves it. Enter and Space click a zone; every other key goes
+    // to the control's OnKeyDown first, then to its native widget. A pane that is hidden or
+    // covered gets no keys.
     TControl* ActiveControl() const { return activeControl_; }
-    // The next (or previous) control of the focus order, from the first (or last) when the
-    // ring is not shown yet; shows the ring.
+    // The next (or previous) control of the focus order; from the first (or last) while the
+    // ring is not shown yet, unless a page has the focus; shows the ring.
     void SelectNext(bool forward);
     // Shown once the keyboard has moved the focus.
     bool FocusRingShown() const { return focusRingShown_; }

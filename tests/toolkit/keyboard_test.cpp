@@ -73,17 +73,36 @@ TEST_F(KeyboardFocusTest, TheFocusOrderHoldsTheReachableZonesAndPanesByTabOrder)
 }
 
 TEST_F(KeyboardFocusTest, TabAndShiftTabMoveAlongTheOrderAndIntoTheHostedWidget) {
-    const std::vector<std::string> forward = {"zoneB", "zoneA", "inner", "host", "zoneB"};
-    for (const std::string& expected : forward) {
-        Key(XK_Tab);
-        EXPECT_EQ(Active(), expected);
-        EXPECT_EQ(gtk_widget_has_focus(form_->page), expected == "host") << expected;
+    struct Step {
+        unsigned keysym;
+        unsigned modifier;
+        const char* active;  // afterwards
+    };
+    const Step steps[] = {
+        {XK_Tab, 0, "zoneB"},
+        {XK_Tab, 0, "zoneA"},
+        {XK_Tab, 0, "inner"},
+        {XK_Tab, 0, "host"},
+        {XK_Tab, 0, "host"},                   // the hosted widget's own Tab
+        {XK_Tab, XK_Control_L, "zoneB"},       // Ctrl+Tab leaves it, round to the first
+        {XK_ISO_Left_Tab, XK_Shift_L, "host"},  // Shift+Tab, round to the last
+        {XK_Tab, XK_Shift_L, "host"},          // the widget's own again
+        {XK_Tab, XK_Control_L, "zoneB"},
+    };
+    for (const Step& step : steps) {
+        Key(step.keysym, step.modifier);
+        EXPECT_EQ(Active(), step.active) << step.keysym << "+" << step.modifier;
+        EXPECT_EQ(gtk_widget_has_focus(form_->page), Active() == "host") << step.active;
     }
-    const std::vector<std::string> backward = {"host", "inner", "zoneA"};
-    for (const std::string& expected : backward) {
-        Key(XK_Tab, XK_Shift_L);
-        EXPECT_EQ(Active(), expected);
-    }
+    EXPECT_EQ(form_->tabs, 2) << "the widget got its own two";
+    // A widget passing the focus on past its end (as a page past its last link) goes along
+    // the form's order.
+    Key(XK_Tab, XK_Shift_L);
+    ASSERT_EQ(Active(), "host");
+    gtk_widget_child_focus(form_->Widget(), GTK_DIR_TAB_FORWARD);
+    EXPECT_EQ(Active(), "zoneB");
+    gtk_widget_child_focus(form_->Widget(), GTK_DIR_TAB_BACKWARD);
+    EXPECT_EQ(Active(), "zoneB") << "only a page the focus is in passes it on";
 }
 
 TEST_F(KeyboardFocusTest, TheRingIsDrawnOverTheFocusedZoneOnceTheKeyboardMovedIt) {

@@ -31,6 +31,7 @@ public:
     TPanel* cover = nullptr;
     GtkWidget* page = nullptr;  // the native widget `host` hosts, as a browser pane its view
     std::string typed;          // the letters `page` got
+    int tabs = 0;               // and its Tabs
     std::map<std::string, int> clicks;
 
     explicit TZonesForm(TComponent* owner) : TForm(owner) {
@@ -41,7 +42,10 @@ public:
         gtk_widget_set_size_request(page, 100, 30);
         g_signal_connect(page, "key-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventKey* event,
                                                                  TZonesForm* self) {
-            self->typed += event->string;
+            if (event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab)
+                ++self->tabs;
+            else
+                self->typed += event->string;
             return TRUE;
         }), this);
         gtk_container_add(GTK_CONTAINER(host->Surface()), page);
