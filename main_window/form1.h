@@ -97,6 +97,8 @@ public:
                           bool& Cancel);
     void wDownloadBegin(TObject* Sender);
     void wDownloadComplete(TObject* Sender);
+    // Keys of the main pane: back, forward, refresh, home (navigation/pane_keys.cpp).
+    void wKeyDown(TObject* Sender, unsigned& Key, TShiftState Shift);
 
     // Pop-up redirection (navigation/popups.cpp).
     void wNewWindow2(TObject* Sender, DispatchPtr& ppDisp, bool& Cancel);

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "accessible.h"
 #include "error_boundary.h"
+#include "focus.h"
+#include "form.h"
 #include "form_description.h"
 #include "mouse_capture.h"
 #include "win_control.h"
@@ -14,6 +17,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
     detail::ForgetControl(this);
+    detail::ForgetAccessible(this);
+    detail::ForgetFocus(this);
     if (parent_)
         parent_->RemoveControl(this);
 }
@@ -48,6 +53,8 @@ void TControl::ApplyBounds(TRect bounds) {
         parent_->InvalidateRect(old);
         parent_->InvalidateRect(bounds_);
     }
+    if (parent_ && visible_)
+        detail::ReachChanged(this);
     BoundsChanged();
 }
 
@@ -73,6 +80,7 @@ void TControl::SetVisible(bool visible) {
         static_cast<TWinControl*>(this)->ShowNativeWindow();
     else if (parent_)
         parent_->InvalidateRect(bounds_);
+    detail::ReachChanged(this);
     VisibleChanged();
 }
 
@@ -80,6 +88,19 @@ bool TControl::Showing() const {
     if (!visible_)
         return false;
     return parent_ ? parent_->Showing() : true;
+}
+
+void TControl::SetAccessibleName(std::string name) {
+    accessibleName_ = std::move(name);
+    detail::AccessibleNameChanged(this);
+}
+
+bool TControl::Reachable() const {
+    if (!visible_)
+        return false;
+    if (!parent_)
+        return true;
+    return parent_->Reachable() && !parent_->CoversChild(this);
 }
 
 // Each handler runs from a copy: one that deletes its own control, or sets another handler,
@@ -109,8 +130,16 @@ void TControl::DblClick() {
         Guard([&] { handler(this); });
 }
 
+void TControl::KeyDown(unsigned& key, TShiftState shift) {
+    if (TKeyEvent handler = OnKeyDown)
+        Guard([&] { handler(this, key, shift); });
+}
+
 void TControl::ApplySettings(const TSettings& settings) {
     SetAlign(settings.align);
+    if (settings.accessibleName)
+        SetAccessibleName(settings.accessibleName);
+    SetAccessibleRole(settings.accessibleRole);
 }
 
 void TControl::Paint(cairo_t*) {}

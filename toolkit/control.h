@@ -50,12 +50,21 @@ public:
     void SetShowHint(bool showHint) { showHint_ = showHint; }
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+    // What assistive technology calls the control; empty: its hint (a label: its caption).
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::string name);
+    TAccessibleRole AccessibleRole() const { return accessibleRole_; }
+    void SetAccessibleRole(TAccessibleRole role) { accessibleRole_ = role; }
+    // Showing and not lying under a windowed control: what the keyboard and assistive
+    // technology can reach. A control counts as under one when its centre is.
+    bool Reachable() const;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TKeyEvent OnKeyDown;
 
     // Called by the parent's routing with coordinates in this control.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -63,6 +72,8 @@ public:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // Called by the form for a key pressed while this control has the focus.
+    virtual void KeyDown(unsigned& key, TShiftState shift);
 
     // Takes the settings of a window description row that this class has.
     virtual void ApplySettings(const TSettings& settings);
@@ -91,6 +102,8 @@ private:
     std::string hint_;
     bool showHint_ = false;
     int tabOrder_ = -1;
+    std::string accessibleName_;
+    TAccessibleRole accessibleRole_ = TAccessibleRole::arDefault;
 };
 
 // A control painted on its parent's surface.

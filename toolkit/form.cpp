@@ -1,11 +1,18 @@
 // TForm: a top-level GtkWindow around the client surface, its showing, placing and states.
 #include "form.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "accessible.h"
 #include "application.h"
 #include "error_boundary.h"
+#include "focus.h"
 #include "message_loop.h"
+#include "message_translation.h"
 #include "mouse_capture.h"
 #include "surface.h"
 #include "text.h"
@@ -27,6 +34,17 @@ GdkRectangle PrimaryMonitorArea(GtkWidget* widget, bool workArea) {
             gdk_monitor_get_geometry(monitor, &area);
     }
     return area;
+}
+
+// Whether someone takes a maximise request: on X11 a window manager that supports the
+// maximised states; a Wayland compositor always does.
+bool WindowManagerMaximizes(GtkWidget* widget) {
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    if (!GDK_IS_X11_DISPLAY(display))
+        return true;
+    return gdk_x11_screen_supports_net_wm_hint(
+        gtk_widget_get_screen(widget),
+        gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
 }
 
 }  // namespace
@@ -57,6 +75,31 @@ struct FormEvents {
         return FALSE;
     }
 
+    // Before the focused native widget sees it: the toolkit's keys and the control's own.
+    static gboolean Key(GtkWidget*, GdkEventKey* event, TForm* self) {
+        return self->KeyPressed(detail::VirtualKeyCode(event->keyval),
+                                detail::ShiftState(event->state));
+    }
+
+    // GTK moving the focus by itself: a page passing it on past its last link goes along the
+    // form's order; GTK's own choice (the first page, when the window is shown) is not made,
+    // so no page has the keys before the user clicks or tabs into it.
+    static gboolean Traverse(GtkWidget*, GtkDirectionType direction, TForm* self) {
+        bool tab = direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD;
+        if (tab && self->activeControl_ && self->activeControl_->IsWindowed())
+            self->SelectNext(direction == GTK_DIR_TAB_FORWARD);
+        return TRUE;
+    }
+
+    // A native widget took the focus (a click into a page): its control has the keys now.
+    static void SetFocus(GtkWindow*, GtkWidget* widget, TForm* self) {
+        TWinControl* owner = widget ? detail::ControlOfWidget(widget) : nullptr;
+        if (owner && owner != self)
+            self->SetActiveControl(owner);
+        else if (self->activeControl_ && self->activeControl_->IsWindowed())
+            self->SetActiveControl(nullptr);
+    }
+
     static void Realize(GtkWidget*, TForm* self) {
         if (Application && Application->MainForm() == self)
             self->LimitWindowFunctions();
@@ -75,6 +118,10 @@ TForm::TForm(TComponent* owner)
     g_signal_connect(window, "draw", G_CALLBACK(Guarded<&E::Draw>), this);
     g_signal_connect(window, "delete-event", G_CALLBACK((Guarded<&E::Delete, TRUE>)), this);
     g_signal_connect(window, "window-state-event", G_CALLBACK(Guarded<&E::WindowState>), this);
+    // A failed key handler still ends the key here: TRUE keeps it from the page.
+    g_signal_connect(window, "key-press-event", G_CALLBACK((Guarded<&E::Key, TRUE>)), this);
+    g_signal_connect(window, "set-focus", G_CALLBACK(Guarded<&E::SetFocus>), this);
+    g_signal_connect(window, "focus", G_CALLBACK((Guarded<&E::Traverse, TRUE>)), this);
     g_signal_connect_after(window, "realize", G_CALLBACK(Guarded<&E::Realize>), this);
     SetBorderStyle(borderStyle_);
     detail::RegisterForm(this);
@@ -113,6 +160,8 @@ void TForm::SetCaption(std::string caption) {
 
 void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
+    if (Application && Application->MainForm() == this)
+        LimitWindowFunctions();
     if (gtk_widget_get_visible(Widget()))
         ApplyWindowState();
 }
@@ -179,8 +228,15 @@ void TForm::ApplyWindowState() {
         gtk_window_maximize(window);
         return;
     }
-    // A window without frame is never resizable, so the toolkit makes it as large as the work
-    // area itself; the client area and the children aligned to it grow with it.
+    // A window without frame is maximised by the window manager like any other, so that its
+    // state, its restore and the taskbar agree; its size request stays the normal size, which
+    // is what a restore gives back. The client area and the children aligned to it follow the
+    // allocation. Without a window manager to ask, it makes itself as large as the work area.
+    gtk_window_set_resizable(window, TRUE);
+    if (WindowManagerMaximizes(Widget())) {
+        gtk_window_maximize(window);
+        return;
+    }
     GdkRectangle area = PrimaryMonitorArea(Widget(), true);
     gtk_window_move(window, area.x, area.y);
     ApplyBounds(TRect{Left(), Top(), area.width - 2 * borderWidth_,
@@ -188,9 +244,89 @@ void TForm::ApplyWindowState() {
 }
 
 void TForm::LimitWindowFunctions() {
+    // A maximised form may also be maximised, moved and sized by the window manager: without
+    // those, window managers (openbox) keep the state but never give the window its size, and
+    // its restore needs them.
+    GdkWMFunction functions = GdkWMFunction(GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE);
+    if (windowState_ == TWindowState::wsMaximized)
+        functions = GdkWMFunction(functions | GDK_FUNC_MAXIMIZE | GDK_FUNC_MOVE |
+                                  GDK_FUNC_RESIZE);
     if (GdkWindow* window = gtk_widget_get_window(Widget()))
-        gdk_window_set_functions(window,
-                                 GdkWMFunction(GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+        gdk_window_set_functions(window, functions);
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control == activeControl_)
+        return;
+    TControl* old = activeControl_;
+    activeControl_ = control;
+    detail::InvalidateFocusRing(old);
+    detail::InvalidateFocusRing(control);
+    if (old)
+        detail::AccessibleFocusChanged(old, false);
+    if (control)
+        detail::AccessibleFocusChanged(control, true);
+}
+
+void TForm::SelectNext(bool forward) {
+    DropUnreachableFocus();
+    std::vector<TControl*> order = detail::FocusOrder(*this);
+    if (order.empty())
+        return;
+    size_t count = order.size();
+    size_t next = forward ? 0 : count - 1;
+    auto current = std::find(order.begin(), order.end(), activeControl_);
+    // Until the keyboard first moved the ring, Tab starts at the beginning, except from a page
+    // the user is in.
+    if (current != order.end() && (focusRingShown_ || activeControl_->IsWindowed())) {
+        size_t at = size_t(current - order.begin());
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    TControl* target = order[next];
+    // A zone has no native widget: the window keeps the keys, so no page gets them.
+    if (target->IsWindowed())
+        gtk_widget_grab_focus(detail::FocusWidgetOf(*static_cast<TWinControl*>(target)));
+    else
+        gtk_window_set_focus(GTK_WINDOW(Widget()), nullptr);
+    if (!focusRingShown_) {
+        focusRingShown_ = true;
+        detail::InvalidateFocusRing(activeControl_);
+    }
+    SetActiveControl(target);
+}
+
+void TForm::DropUnreachableFocus() {
+    GtkWindow* window = GTK_WINDOW(Widget());
+    GtkWidget* focus = gtk_window_get_focus(window);
+    TWinControl* owner = focus ? detail::ControlOfWidget(focus) : nullptr;
+    if (owner && owner != this && !owner->Reachable())
+        gtk_window_set_focus(window, nullptr);
+    if (activeControl_ && !activeControl_->Reachable())
+        SetActiveControl(nullptr);
+}
+
+bool TForm::KeyPressed(unsigned key, TShiftState shift) {
+    DropUnreachableFocus();
+    bool plain = !(shift & (ssCtrl | ssAlt));
+    // A page takes Tab for its own fields and links, and gives the focus back past its last
+    // one (Traverse); Ctrl+Tab leaves it at once, as it leaves any widget that takes Tab.
+    bool inPage = activeControl_ && activeControl_->IsWindowed();
+    if (key == VK_TAB && !(shift & ssAlt) && (inPage ? (shift & ssCtrl) : plain)) {
+        SelectNext(!(shift & ssShift));
+        return true;
+    }
+    TControl* control = activeControl_;
+    if (!control)
+        return false;
+    detail::ControlWatch watch(control);
+    control->KeyDown(key, shift);
+    if (key == 0 || !watch.Alive())
+        return true;
+    if (!control->IsWindowed() && plain && (key == VK_RETURN || key == VK_SPACE)) {
+        control->Click();
+        return true;
+    }
+    return false;
 }
 
 void TForm::Close() {

@@ -8,6 +8,12 @@
 
 namespace tk {
 
+class TForm;
+namespace detail {
+// A control's end: its form no longer gives it the keys.
+void ForgetFocus(TControl* control);
+}  // namespace detail
+
 enum class TBorderStyle { bsNone, bsSizeable };
 enum class TPosition { poDesigned, poScreenCenter };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -38,6 +44,19 @@ public:
     // Runs on each change from hidden to visible, before the window is placed and mapped.
     TNotifyEvent OnShow;
 
+    // The control the keys go to: a zone (a graphic control with a click and a name), a
+    // windowed control hosting a native widget (a page), or nullptr (at start). Tab and
+    // Shift+Tab move it along the focus order; in a page they are the page's until it passes
+    // the focus on, and Ctrl+Tab leaves it. Enter and Space click a zone; every other key goes
+    // to the control's OnKeyDown first, then to its native widget. A pane that is hidden or
+    // covered gets no keys.
+    TControl* ActiveControl() const { return activeControl_; }
+    // The next (or previous) control of the focus order; from the first (or last) while the
+    // ring is not shown yet, unless a page has the focus; shows the ring.
+    void SelectNext(bool forward);
+    // Shown once the keyboard has moved the focus.
+    bool FocusRingShown() const { return focusRingShown_; }
+
     // Delivers a message to the form's own window procedure; WM_SYSCOMMAND with SC_MOVE
     // + HTCAPTION moves the window with the pointer, SC_MINIMIZE, SC_RESTORE, SC_CLOSE.
     void Perform(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -50,6 +69,7 @@ public:
 private:
     friend class TApplication;
     friend struct FormEvents;
+    friend void detail::ForgetFocus(TControl* control);
     // Places (at the first showing), applies the window state and maps the window; minimized:
     // mapped as an icon only, the form staying hidden until the first restore.
     void ShowNative(bool minimized);
@@ -58,6 +78,11 @@ private:
     // The main form's window: minimise and close only.
     void LimitWindowFunctions();
     void BecomeVisible();
+    void SetActiveControl(TControl* control);
+    // A key pressed on the form's window; true when the toolkit took it.
+    bool KeyPressed(unsigned key, TShiftState shift);
+    // Takes the keys away from a control that can no longer be reached.
+    void DropUnreachableFocus();
 
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     int borderWidth_ = 0;
@@ -67,6 +92,8 @@ private:
     TWindowState windowState_ = TWindowState::wsNormal;
     bool placed_ = false;  // centred once, at the first showing
     bool iconOnly_ = false;  // mapped minimised at start, not yet visible
+    TControl* activeControl_ = nullptr;
+    bool focusRingShown_ = false;
 };
 
 }  // namespace tk

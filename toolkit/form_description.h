@@ -21,6 +21,8 @@ struct TSettings {
     bool transparent = false;
     const char* caption = nullptr;           // labels and panels
     const TFont* font = nullptr;             // labels; nullptr: the form's font
+    const char* accessibleName = nullptr;    // nullptr: the hint names it (a label: its text)
+    TAccessibleRole accessibleRole = TAccessibleRole::arDefault;
 };
 
 inline constexpr int kNoTabOrder = -1;

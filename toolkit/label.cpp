@@ -1,6 +1,7 @@
 // TLabel: one line of text over what lies beneath, clipped by its parent at its edges.
 #include "label.h"
 
+#include "accessible.h"
 #include "form_description.h"
 #include "text.h"
 #include "win_control.h"
@@ -13,6 +14,8 @@ void TLabel::SetCaption(std::string caption) {
     caption_ = std::move(caption);
     // The parent repaints the area, what lies beneath first, then the new text.
     Invalidate();
+    // A screen reader hears the new text (a status bar's change is announced).
+    detail::AccessibleNameChanged(this);
 }
 
 void TLabel::SetFont(TFont font) {

@@ -135,7 +135,7 @@ unsigned VirtualKeyCode(guint keyval) {
         return 0x23;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
-        return 0x24;
+        return VK_HOME;
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
         return VK_LEFT;
@@ -144,7 +144,7 @@ unsigned VirtualKeyCode(guint keyval) {
         return 0x26;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
-        return 0x27;
+        return VK_RIGHT;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
         return 0x28;

@@ -7,21 +7,6 @@
 
 namespace tk::detail {
 
-// Virtual key codes of the keys the translation knows.
-inline constexpr unsigned VK_BACK = 0x08;
-inline constexpr unsigned VK_TAB = 0x09;
-inline constexpr unsigned VK_RETURN = 0x0D;
-inline constexpr unsigned VK_SHIFT = 0x10;
-inline constexpr unsigned VK_CONTROL = 0x11;
-inline constexpr unsigned VK_MENU = 0x12;  // Alt
-inline constexpr unsigned VK_ESCAPE = 0x1B;
-inline constexpr unsigned VK_SPACE = 0x20;
-inline constexpr unsigned VK_LEFT = 0x25;
-inline constexpr unsigned VK_DELETE = 0x2E;
-inline constexpr unsigned VK_APPS = 0x5D;  // the context menu key
-inline constexpr unsigned VK_F1 = 0x70;
-inline constexpr unsigned VK_F10 = 0x79;
-
 // The virtual key code of a GDK key value, 0 for keys without one.
 unsigned VirtualKeyCode(guint keyval);
 

@@ -22,6 +22,25 @@ struct TMsg {
     TPoint pt;                   // pointer position in root (screen) coordinates
 };
 
+// Virtual key codes, as key messages and key events carry them (the translation knows more:
+// letters and digits are their upper-case ASCII codes).
+inline constexpr unsigned VK_BACK = 0x08;
+inline constexpr unsigned VK_TAB = 0x09;
+inline constexpr unsigned VK_RETURN = 0x0D;
+inline constexpr unsigned VK_SHIFT = 0x10;
+inline constexpr unsigned VK_CONTROL = 0x11;
+inline constexpr unsigned VK_MENU = 0x12;  // Alt
+inline constexpr unsigned VK_ESCAPE = 0x1B;
+inline constexpr unsigned VK_SPACE = 0x20;
+inline constexpr unsigned VK_HOME = 0x24;
+inline constexpr unsigned VK_LEFT = 0x25;
+inline constexpr unsigned VK_RIGHT = 0x27;
+inline constexpr unsigned VK_DELETE = 0x2E;
+inline constexpr unsigned VK_APPS = 0x5D;  // the context menu key
+inline constexpr unsigned VK_F1 = 0x70;
+inline constexpr unsigned VK_F5 = 0x74;
+inline constexpr unsigned VK_F10 = 0x79;
+
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_MOVE = 0x0003;
 inline constexpr unsigned WM_SIZE = 0x0005;

@@ -1,6 +1,8 @@
 // TkSurface: a GtkFixed that owns a GdkWindow and asks for no size of its own.
 #include "surface.h"
 
+#include "accessible.h"
+
 namespace {
 
 struct TkSurface {
@@ -23,6 +25,8 @@ void tk_surface_class_init(TkSurfaceClass* klass) {
     GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
     widgetClass->get_preferred_width = NoPreferredSize;
     widgetClass->get_preferred_height = NoPreferredSize;
+    // Its accessible lists the graphic controls painted on it besides its native children.
+    gtk_widget_class_set_accessible_type(widgetClass, tk::detail::SurfaceAccessibleType());
 }
 
 void tk_surface_init(TkSurface* surface) {

@@ -52,6 +52,8 @@ struct TFont {
 enum class TAlign { alNone, alClient };
 enum class TCursor { crDefault, crHandPoint };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// What assistive technology is told a control is, where its class alone does not say.
+enum class TAccessibleRole { arDefault, arStatusBar };
 
 // The set of modifier keys and mouse buttons held, as bits.
 using TShiftState = unsigned;
@@ -67,6 +69,9 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A key pressed while the control has the focus: `Key` is its virtual key code (VK_*); a
+// handler that sets it to 0 has taken the key, which then goes no further.
+using TKeyEvent = std::function<void(TObject* Sender, unsigned& Key, TShiftState Shift)>;
 
 // What a failing toolkit call throws; its text is what the error report shows.
 class Error : public std::runtime_error {

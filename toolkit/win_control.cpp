@@ -5,7 +5,9 @@
 
 #include <gtk/gtk.h>
 
+#include "accessible.h"
 #include "error_boundary.h"
+#include "focus.h"
 #include "hint_window.h"
 #include "message_loop.h"
 #include "message_translation.h"
@@ -79,6 +81,7 @@ struct SurfaceEvents {
             if (!painted)
                 break;  // the report ran a loop of its own, which may have changed the children
         }
+        detail::PaintFocusRing(*self, cr);
         return FALSE;  // the container goes on with its windowed children
     }
 
@@ -173,6 +176,9 @@ TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, detail::NewSurf
 TWinControl::TWinControl(TComponent* owner, GtkWidget* widget, GtkWidget* client)
     : TControl(owner), widget_(widget), client_(client ? client : widget) {
     g_object_ref_sink(widget_);
+    // How the focus and assistive technology find the control of a native widget.
+    g_object_set_data(G_OBJECT(widget_), "tk-control", this);
+    g_object_set_data(G_OBJECT(client_), "tk-control", this);
     if (client_ != widget_) {
         gtk_container_add(GTK_CONTAINER(widget_), client_);
         gtk_widget_show(client_);
@@ -210,6 +216,8 @@ TWinControl::~TWinControl() {
     controls_.clear();
     if (Parent())
         Parent()->RemoveControl(this);
+    g_object_set_data(G_OBJECT(widget_), "tk-control", nullptr);
+    g_object_set_data(G_OBJECT(client_), "tk-control", nullptr);
     // Disconnect handlers to avoid callbacks during destruction.
     g_signal_handlers_disconnect_by_data(widget_, this);
     if (client_ != widget_)
@@ -253,6 +261,23 @@ void TWinControl::SetVisible(bool visible) {
     TControl::SetVisible(visible);
 }
 
+bool TWinControl::CoversChild(const TControl* child) const {
+    int x = child->Left() + child->Width() / 2;
+    int y = child->Top() + child->Height() / 2;
+    // Windowed children lie above every graphic one, and above the windowed ones before them.
+    bool above = !child->IsWindowed();
+    for (TControl* control : controls_) {
+        if (control == child) {
+            above = true;
+            continue;
+        }
+        if (above && control->IsWindowed() && control->Visible() &&
+            control->BoundsRect().Contains(x, y))
+            return true;
+    }
+    return false;
+}
+
 void TWinControl::PaintBackground(cairo_t* cr) {
     detail::SetSourceColor(cr, color_);
     cairo_paint(cr);
@@ -272,6 +297,7 @@ void TWinControl::InsertControl(TControl* control) {
         control->Invalidate();
     }
     AlignControls();
+    detail::ReachChanged(control);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -284,6 +310,7 @@ void TWinControl::RemoveControl(TControl* control) {
         gtk_container_remove(GTK_CONTAINER(client_), static_cast<TWinControl*>(control)->widget_);
     else if (control->Visible())
         InvalidateRect(control->BoundsRect());
+    detail::AccessibleChildrenChanged(this);
 }
 
 void TWinControl::AlignControls() {

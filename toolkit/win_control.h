@@ -36,6 +36,10 @@ public:
 
     // For backends that host a native widget in this control (the web view of a browser pane).
     GtkWidget* Widget() const { return widget_; }
+    // The native container the children are placed on (for a form, inside its window).
+    GtkWidget* Surface() const { return client_; }
+    // Asks for that area of the surface, in this control's coordinates, to be painted again.
+    void InvalidateRect(TRect rect);
 
     void SetVisible(bool visible) override;
 
@@ -59,7 +63,8 @@ private:
     void PlaceNative();       // the native place and size from the bounds
     void ShowNativeWindow();  // the native visibility from Visible
     void ClientAllocated(int width, int height);  // a form's client area got a new size
-    void InvalidateRect(TRect rect);
+    // A later windowed sibling (for a graphic child: any windowed one) lies over its centre.
+    bool CoversChild(const TControl* child) const;
     void ShowCursor(TCursor cursor);
     void ConnectSurface();
 

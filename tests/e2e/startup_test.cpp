@@ -62,6 +62,9 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
     }, 5s)) << "the window did not grow to the maximised size";
     EXPECT_EQ(window_.x, 0);
     EXPECT_EQ(window_.y, 0);
+    // The window manager knows it is maximised, so its restore and its buttons agree.
+    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     const std::uint32_t windowColor = 0xF0F0F0;
     Screenshot shot;

@@ -341,6 +341,15 @@ void FormTest::CheckMaximised() {
         EXPECT_EQ(form_->panel->Width(), 200);
         EXPECT_EQ(form_->zone->Left(), 350);
         EXPECT_EQ(form_->shows, 1);
+        if (!WindowManager::Running())
+            return;
+        // The window manager holds the state, and its restore gives back the normal size.
+        GdkWindow* window = gtk_widget_get_window(form_->Widget());
+        EXPECT_TRUE(gdk_window_get_state(window) & GDK_WINDOW_STATE_MAXIMIZED);
+        gtk_window_unmaximize(GTK_WINDOW(form_->Widget()));
+        ASSERT_TRUE(RunUntil([this] { return form_->ClientWidth() == 400; }));
+        EXPECT_EQ(form_->ClientHeight(), 300);
+        EXPECT_FALSE(gdk_window_get_state(window) & GDK_WINDOW_STATE_MAXIMIZED);
     });
 }
 
