@@ -33,12 +33,6 @@ protected:
         return std::count(requests.begin(), requests.end(), request);
     }
 
-    // The main pane's page as a user copies it, the pane having the focus from the last click.
-    std::string MainPaneText() {
-        x_.Chord({"Control_L"}, "a");
-        x_.Chord({"Control_L"}, "c");
-        return x_.ClipboardText();
-    }
 };
 
 // Each pop-up is asked for once, by the main pane; a form posted into a new window arrives
@@ -73,11 +67,11 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPaneWithOneRequest) {
                     << c.kind << ": " << request;
             }
         }
-        std::string text = MainPaneText();
+        std::string text = CopiedPageText();  // the pane has the keyboard from the click
         EXPECT_NE(text.find(c.shows), std::string::npos) << c.kind << ": " << text;
         EXPECT_EQ(ClientWindows().size(), 1u) << c.kind << ": no new top-level window";
     }
-    EXPECT_NE(MainPaneText().find("酸碱盐"), std::string::npos) << "the posted id did not arrive";
+    EXPECT_NE(CopiedPageText().find("酸碱盐"), std::string::npos) << "the posted id did not arrive";
 }
 
 // A hundred pop-ups of one click in the main pane: the main pane goes through them, each asked
@@ -101,7 +95,7 @@ TEST_F(BrowsingTest, AStormOfPopUpsInTheMainPaneAsksForEachAtMostOnce) {
     }
     EXPECT_LE(targets, 100u);
     std::cout << "pop-up pages asked for: " << targets << "\n";
-    EXPECT_NE(MainPaneText().find("storm99"), std::string::npos);
+    EXPECT_NE(CopiedPageText().find("storm99"), std::string::npos);
     EXPECT_EQ(ClientWindows().size(), 1u);
 }
 

@@ -152,6 +152,17 @@ void ClientTest::ClickAt(int clientX, int clientY, unsigned button) {
     x_.Click(button, ScreenX(clientX), ScreenY(clientY));
 }
 
+std::string ClientTest::CopiedPageText() {
+    x_.Chord({"Control_L"}, "a");
+    x_.Chord({"Control_L"}, "c");
+    return x_.ClipboardText();
+}
+
+std::string ClientTest::MainPaneText() {
+    ClickAt(400, 560);
+    return CopiedPageText();
+}
+
 void ClientTest::HoverAt(int clientX, int clientY) {
     x_.MovePointer(ScreenX(clientX), ScreenY(clientY));
 }

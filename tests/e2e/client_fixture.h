@@ -51,6 +51,10 @@ protected:
     void RefreshWindow() { window_ = x_.Describe(window_.id); }
     void ClickAt(int clientX, int clientY, unsigned button = 1);
     void HoverAt(int clientX, int clientY);
+    // The text of the page that has the keyboard, as a user copies it (Ctrl+A, Ctrl+C).
+    std::string CopiedPageText();
+    // The same for the main pane's page, clicked first at an empty spot to give it the keyboard.
+    std::string MainPaneText();
     // A picture of the main window's outer area; At() takes screen coordinates.
     Screenshot CaptureWindow() const;
     std::uint32_t ClientPixel(const Screenshot& shot, int clientX, int clientY) const {

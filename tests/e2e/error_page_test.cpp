@@ -9,16 +9,7 @@
 namespace e2e {
 namespace {
 
-class ErrorPageTest : public ClientTest {
-protected:
-    // The main pane's page as a user copies it.
-    std::string MainPaneText() {
-        ClickAt(400, 560);
-        x_.Chord({"Control_L"}, "a");
-        x_.Chord({"Control_L"}, "c");
-        return x_.ClipboardText();
-    }
-};
+using ErrorPageTest = ClientTest;
 
 TEST_F(ErrorPageTest, ARefusedSectionShowsTheErrorPageAndRetryLoadsItAgain) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());

@@ -105,13 +105,6 @@ protected:
         auto requests = Requests();
         return std::count(requests.begin(), requests.end(), request);
     }
-    // The main pane's page as a user copies it.
-    std::string MainPaneText() {
-        ClickAt(400, 560);
-        x_.Chord({"Control_L"}, "a");
-        x_.Chord({"Control_L"}, "c");
-        return x_.ClipboardText();
-    }
     // Waits until `request` has been logged `count` times.
     bool WaitForCount(const std::string& request, size_t count, std::chrono::milliseconds timeout) {
         return WaitUntil([&] { return Count(request) >= count; }, timeout);

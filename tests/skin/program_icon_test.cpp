@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "tests/skin/temp_dir.h"
+
 namespace {
 
 const std::filesystem::path kIconDir = ICON_DIR;
@@ -69,23 +71,6 @@ double MeanDifference(GdkPixbuf* a, GdkPixbuf* b) {
     }
     return total / (double(width) * height * 3);
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "icon-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(ProgramIcons, TheCommittedOnesAreTheIconThemeSizes) {
     EXPECT_EQ(FilesIn(kIconDir), kIconFiles);

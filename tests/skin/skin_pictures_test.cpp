@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/skin/temp_dir.h"
 #include "toolkit/jpeg/errors.h"
 
 namespace {
@@ -450,25 +451,6 @@ RunResult RunGenerator(const std::string& arguments) {
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(SkinGenerator, ReproducesTheCommittedPicturesByteForByte) {
     TempDir dir;
