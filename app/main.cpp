@@ -20,6 +20,7 @@ int RunClient(int argc, char** argv) {
     if (application.Terminated())  // the command line asked for help or the version, or was wrong
         return application.Run();
     tk::Application->Initialize();
+    browser::StartWebProcess();  // it starts while the forms are made
     tk::Application->SetTitle(kApplicationTitle);
     tk::Application->SetIcon(skin::icon_jpg);
     tk::Application->CreateForm(Form1);  // the first form is the main window

@@ -15,6 +15,7 @@ namespace {
 
 WebKitWebContext* sharedContext = nullptr;
 WebKitSettings* sharedSettings = nullptr;
+WebKitWebView* firstView = nullptr;  // started the web process; never shown
 
 // The web process's memory limit. The portal's pages, every section and pop-up of it in turn,
 // take the process to some 110 MB (PSS); an endless page grows it by 100 to 200 MB a second,
@@ -92,7 +93,17 @@ WebKitSettings* SharedSettings() {
     return sharedSettings;
 }
 
+void StartWebProcess() {
+    if (firstView)
+        return;
+    firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
+    webkit_web_view_load_uri(firstView, "about:blank");
+}
+
 void ReleaseSharedWebContext() {
+    if (firstView)
+        gtk_widget_destroy(GTK_WIDGET(firstView));
+    g_clear_object(&firstView);
     g_clear_object(&sharedSettings);
     g_clear_object(&sharedContext);
 }

@@ -9,6 +9,9 @@ namespace browser {
 // first use, together with the sandbox decision and the driver quirks.
 WebKitWebContext* SharedWebContext();
 WebKitSettings* SharedSettings();
+// Starts the web process ahead of the first page, by a first view that loads nothing and that
+// every later view is related to, so that the first real load finds the process running.
+void StartWebProcess();
 // Drops them once every view is gone: the engine then ends its network process, as it ends a
 // web process with its last view.
 void ReleaseSharedWebContext();

@@ -264,7 +264,7 @@ def measure(argv, portal, pages, settle, screen=None):
         # The pixel is cheap: look every 5 ms. Memory takes a walk through /proc: every 50 ms.
         if screen and painted is None and window_painted(screen, process.pid):
             painted = time.monotonic() - start
-        if loaded is None:
+        if loaded is None and pages:
             at = portal.loaded_at(pages)
             if at is not None:
                 loaded = at - start
@@ -274,7 +274,10 @@ def measure(argv, portal, pages, settle, screen=None):
             peak = max(peak, pss_kib(pids))
             shared = shared or others
             next_sample += 0.05
-        if loaded is not None and (painted is not None or not screen) and time.monotonic() > deadline:
+        if not pages and painted is not None and deadline > time.monotonic() + settle:
+            deadline = time.monotonic() + settle  # the floor loads no page
+        if ((loaded is not None or not pages) and (painted is not None or not screen)
+                and time.monotonic() > deadline):
             break
         time.sleep(0.005 if screen and painted is None else 0.02)
     os.killpg(process.pid, signal.SIGTERM)
@@ -322,6 +325,10 @@ def main():
         ("surf", ["surf", start_page], {"/company/client/res_main.aspx"}, None),
         ("chromium --app", chromium, {"/company/client/res_main.aspx"}, None),
     ]
+    floor = os.path.join(args.build, "bench", "startup", "startup_floor")
+    skin = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main_window",
+                        "skin", "main.jpg")
+    programs.insert(1, ("floor (GTK)", [floor, skin], set(), screen))
     if args.baseline:
         programs.insert(1, ("baseline client", [os.path.join(args.baseline, "tandrel-client")],
                             CLIENT_PAGES, screen))
@@ -357,6 +364,9 @@ def main():
     baseline = medians.get("baseline client")
     if ours and baseline and ours["loaded"] and baseline["loaded"]:
         print(f"client/baseline: time {ours['loaded'] / baseline['loaded']:.2f}, memory {ours['pss_mb'] / baseline['pss_mb']:.2f}")
+    floor = medians.get("floor (GTK)")
+    if ours and floor and ours["painted"] and floor["painted"]:
+        print(f"client/floor: painted {ours['painted'] / floor['painted']:.2f}")
     chrome = medians.get("chromium --app")
     if ours and chrome and ours["loaded"] and chrome["loaded"]:
         print(f"client/chromium: time {ours['loaded'] / chrome['loaded']:.2f}, memory {ours['pss_mb'] / chrome['pss_mb']:.2f}")

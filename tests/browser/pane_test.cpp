@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "browser/compat.h"
+#include "browser/web_context.h"
 #include "tests/browser/pane_fixture.h"
 #include "toolkit/windows.h"
 
@@ -62,6 +63,18 @@ TEST_F(PaneTest, PanesShareOneWebProcess) {
     ASSERT_NE(ViewOf(*w), nullptr);
     ASSERT_NE(ViewOf(*other), nullptr);
     EXPECT_EQ(WebProcesses().size(), before + 1);
+}
+
+// The process started ahead of the first page is the one every pane's page then loads in.
+TEST_F(PaneTest, TheWebProcessStartedAheadIsThePanesOne) {
+    std::size_t before = WebProcesses().size();
+    browser::StartWebProcess();
+    ASSERT_TRUE(RunUntil([&] { return WebProcesses().size() == before + 1; }));
+    std::vector<int> started = WebProcesses();
+
+    Load(*w, portal.Url("/test/target.html?via=ahead"));
+    Load(*other, portal.Url("/test/target.html?via=ahead-too"));
+    EXPECT_EQ(WebProcesses(), started);
 }
 
 TEST_F(PaneTest, VisibleFalseShowsNothingOfThePane) {
