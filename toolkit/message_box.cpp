@@ -1,6 +1,8 @@
 // The standard modal message box: text, caption, optional error icon and one OK button.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "application.h"
 #include "error_boundary.h"
 #include "form.h"
 #include "modal_window.h"
@@ -79,7 +81,17 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_set_can_default(ok, TRUE);
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(Guarded<&Mapped>), nullptr);
+    // Its parent is the main form: the compositor or window manager keeps it above it, and on
+    // Wayland, where a client cannot place its windows, centres it there if it will.
+    GtkWindow* parent = previous;
+    if (Application && Application->MainForm() && Application->MainForm()->Widget())
+        parent = GTK_WINDOW(Application->MainForm()->Widget());
+    if (parent && parent != window) {
+        gtk_window_set_transient_for(window, parent);
+        gtk_window_set_destroy_with_parent(window, TRUE);
+    }
+    if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(dialog)))
+        g_signal_connect(dialog, "map-event", G_CALLBACK(Guarded<&Mapped>), nullptr);
     {
         ModalWindowScope modal(window);
         gtk_window_present(window);

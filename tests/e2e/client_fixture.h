@@ -18,6 +18,10 @@ inline constexpr char kApplicationTitle[] = "Tandrel资源平台";
 inline constexpr int kOuterWidth = 931;
 inline constexpr int kOuterHeight = 683;
 
+// Whether the test runs on a Wayland compositor (scripts/with-display with weston): the client
+// then gets the Wayland display only, and its window is found on the screen, not in X.
+bool OnWayland();
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,7 +34,9 @@ protected:
                      const std::vector<std::string>& environment = {});
     // Portal and client, up to both first pages loaded and the portal quiet again.
     void StartWithFirstPages(const std::vector<std::string>& portalOptions = {});
-    // The client's one top-level window, once the window manager lists it.
+    // The client's one top-level window, once the window manager lists it; on Wayland, once the
+    // compositor shows a window of the main window's size (its id is 0, its title the
+    // application title, and it is found again by RefreshWindow).
     WindowInfo WaitForMainWindow(bool viewable = true);
     // All of the client's top-level windows the window manager has seen mapped.
     std::vector<WindowInfo> ClientWindows() const;
@@ -48,7 +54,7 @@ protected:
     // Screen position of a point given in the main window's client coordinates.
     int ScreenX(int clientX) const { return window_.x + 1 + clientX; }
     int ScreenY(int clientY) const { return window_.y + 1 + clientY; }
-    void RefreshWindow() { window_ = x_.Describe(window_.id); }
+    void RefreshWindow();
     void ClickAt(int clientX, int clientY, unsigned button = 1);
     void HoverAt(int clientX, int clientY);
     // A picture of the main window's outer area; At() takes screen coordinates.
