@@ -87,7 +87,33 @@ std::optional<WindowInfo> WindowOnScreen(const XSession& x) {
     return window;
 }
 
+// The face of GTK's default theme's windows, which the notice has and the main window does not.
+constexpr std::uint32_t kDialogFace = 0xF6F5F4;
+
 }  // namespace
+
+std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum) {
+    const Screenshot shot = x.Capture(0, 0, x.ScreenWidth(), x.ScreenHeight());
+    int count = 0, left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.pixels[y * shot.width + x] == color) {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (count < minimum)
+        return std::nullopt;
+    WindowInfo block;
+    block.x = left;
+    block.y = top;
+    block.width = right - left + 1;
+    block.height = bottom - top + 1;
+    block.viewable = true;
+    return block;
+}
 
 void ClientTest::SetUp() {
     if (OnWayland())
@@ -154,6 +180,12 @@ std::vector<WindowInfo> ClientTest::ClientWindows() const {
 
 std::vector<WindowInfo> ClientTest::Dialogs() const {
     std::vector<WindowInfo> dialogs;
+    if (OnWayland()) {
+        // A dialog's face, more of it than a few rows of text and a button.
+        if (auto dialog = ColorOnScreen(x_, kDialogFace, 5000))
+            dialogs.push_back(*dialog);
+        return dialogs;
+    }
     for (const auto& window : ClientWindows())
         if (window.id != window_.id && window.viewable)
             dialogs.push_back(window);

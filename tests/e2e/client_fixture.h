@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ inline constexpr int kOuterHeight = 683;
 // Whether the test runs on a Wayland compositor (scripts/with-display with weston): the client
 // then gets the Wayland display only, and its window is found on the screen, not in X.
 bool OnWayland();
+
+// Where the screen shows at least `minimum` pixels of `color`: their bounding box, as a
+// WindowInfo's place and size. On Wayland the client's pop-ups and dialogs are no X windows, so
+// the tests find them by their colours.
+std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum);
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -40,7 +46,9 @@ protected:
     WindowInfo WaitForMainWindow(bool viewable = true);
     // All of the client's top-level windows the window manager has seen mapped.
     std::vector<WindowInfo> ClientWindows() const;
-    // The client's shown top-level windows besides the main window: a notice, a dialog.
+    // The client's shown top-level windows besides the main window: a notice, a dialog. On
+    // Wayland, where their titles cannot be read from outside, one with no title while a dialog
+    // shows.
     std::vector<WindowInfo> Dialogs() const;
     // A shown window of the client has this title.
     bool Shows(const std::string& title) const;
