@@ -1,13 +1,16 @@
 # add_gui_tests(TARGET [WINDOW_MANAGER] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
-#               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]):
+#               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]
+#               [WAYLAND gtest-filter]):
 # registers a GoogleTest executable whose cases each run on an X server and a session bus of their
 # own. Cases that share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
 # OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
 # "OtherFonts.", under a font configuration that prefers other faces (tests/fonts/).
+# WAYLAND registers the cases the filter names a second time, prefixed "Wayland.", on weston
+# nested in the X server, the client on GDK's Wayland backend (scripts/with-display).
 set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
 
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS"
+  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND"
                         "ENVIRONMENT" ${ARGN})
   # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
@@ -34,5 +37,11 @@ function(add_gui_tests target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
       TEST_PREFIX OtherFonts. TEST_FILTER ${ARG_OTHER_FONTS}
       PROPERTIES ${properties} ENVIRONMENT FONTCONFIG_FILE=${TANDREL_OTHER_FONTS_CONFIG})
+  endif()
+  if(ARG_WAYLAND)
+    # weston takes the window manager's place (scripts/with-display starts no other).
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX Wayland. TEST_FILTER ${ARG_WAYLAND}
+      PROPERTIES ${properties} ENVIRONMENT TANDREL_TEST_COMPOSITOR=weston)
   endif()
 endfunction()

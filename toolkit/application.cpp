@@ -6,6 +6,7 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include "application_events.h"
 #include "command_line.h"
@@ -129,6 +130,18 @@ void MoveWithPointer(TForm& form) {
         return;
     GdkWindow* window = gtk_widget_get_window(form.Widget());
     GdkDisplay* display = gdk_window_get_display(window);
+    if (!GDK_IS_X11_DISPLAY(display)) {
+        // A Wayland client cannot place its window: the compositor moves it, from the press
+        // until the button goes up.
+        GdkEvent* press = gtk_get_current_event();
+        if (press && press->type == GDK_BUTTON_PRESS)
+            gtk_window_begin_move_drag(GTK_WINDOW(form.Widget()), int(press->button.button),
+                                       int(press->button.x_root), int(press->button.y_root),
+                                       press->button.time);
+        if (press)
+            gdk_event_free(press);
+        return;
+    }
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = gdk_seat_get_pointer(seat);
     GdkModifierType buttons;
@@ -206,10 +219,12 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
     : TComponent(nullptr), loop_(std::make_unique<Loop>()) {
     if (Application)
         throw Error("There is already an application object");
-    gdk_set_allowed_backends("x11");
     const detail::TCommandLine commandLine = detail::ReadCommandLine(argc, argv, program);
     showCommand_ = commandLine.showCommand;
     Application = this;
+    // The program's name is its Wayland app id and X11 class name: the desktop entry's.
+    if (!program.name.empty())
+        g_set_prgname(program.name.c_str());
     if (commandLine.exitCode) {
         exitCode_ = *commandLine.exitCode;
         terminated_ = true;
@@ -222,11 +237,15 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
         for (guint source : loop_->quitSignals)
             g_source_remove(source);
         Application = nullptr;
-        const char* display = gdk_get_display_arg_name();
-        if (!display)
-            display = g_getenv("DISPLAY");
-        throw Error(std::string("Cannot open the display ") +
-                    (display ? display : "(DISPLAY is not set)"));
+        if (const char* display = gdk_get_display_arg_name())
+            throw Error(std::string("Cannot open the display ") + display);
+        // GDK tries a Wayland display, then an X11 one.
+        auto named = [](const char* variable) {
+            const char* value = g_getenv(variable);
+            return std::string(variable) + (value ? "=" + std::string(value) : " is not set");
+        };
+        throw Error("Cannot open the display (" + named("WAYLAND_DISPLAY") + ", " +
+                    named("DISPLAY") + ")");
     }
     gdk_event_handler_set(Guarded<&DispatchEvent>, this, nullptr);
 }

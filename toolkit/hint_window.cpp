@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "control.h"
+#include "win_control.h"
 #include "error_boundary.h"
 #include "text.h"
 
@@ -87,6 +88,18 @@ void HintWindow::Show() {
         x = std::max(area.x, std::min(x, area.x + area.width - width));
         if (y + height > area.y + area.height)
             y = rootY_ - height - 2;
+    }
+    // A pop-up needs its parent on Wayland, where it is placed relative to it.
+    TControl* top = zone_;
+    while (top->Parent())
+        top = top->Parent();
+    if (auto* windowed = dynamic_cast<TWinControl*>(top)) {
+        GtkWidget* toplevel = gtk_widget_get_toplevel(windowed->Widget());
+        if (GTK_IS_WINDOW(toplevel) && gtk_window_get_transient_for(GTK_WINDOW(window_)) !=
+                                           GTK_WINDOW(toplevel)) {
+            gtk_widget_hide(window_);  // a parent is set while unmapped
+            gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(toplevel));
+        }
     }
     gtk_window_resize(GTK_WINDOW(window_), width, height);
     gtk_window_move(GTK_WINDOW(window_), x, y);

@@ -1,6 +1,8 @@
 // The standard modal message box: text, caption, optional error icon and one OK button.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "application.h"
 #include "error_boundary.h"
 #include "form.h"
 #include "modal_window.h"
@@ -64,6 +66,11 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     }
     GtkWidget* label = gtk_label_new(text.c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0);
+    // Laid out as Simplified Chinese like the toolkit's own text, whatever the locale.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string("zh-cn")));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
     gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE,
                        0);
@@ -74,7 +81,17 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
     gtk_widget_set_can_default(ok, TRUE);
     gtk_widget_grab_default(ok);
     gtk_widget_grab_focus(ok);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(Guarded<&Mapped>), nullptr);
+    // Its parent is the main form: the compositor or window manager keeps it above it, and on
+    // Wayland, where a client cannot place its windows, centres it there if it will.
+    GtkWindow* parent = previous;
+    if (Application && Application->MainForm() && Application->MainForm()->Widget())
+        parent = GTK_WINDOW(Application->MainForm()->Widget());
+    if (parent && parent != window) {
+        gtk_window_set_transient_for(window, parent);
+        gtk_window_set_destroy_with_parent(window, TRUE);
+    }
+    if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(dialog)))
+        g_signal_connect(dialog, "map-event", G_CALLBACK(Guarded<&Mapped>), nullptr);
     {
         ModalWindowScope modal(window);
         gtk_window_present(window);

@@ -99,12 +99,18 @@ PangoFontMap* FontMap() {
     return map;
 }
 
+// The language all the toolkit's text is laid out in, whatever the locale: the CJK faces hold the
+// forms of several regions and pick them by language, so a Japanese or Taiwanese locale would
+// otherwise draw the same Chinese text with other forms (a centred full-width colon).
+constexpr char kTextLanguage[] = "zh-cn";
+
 // A context on the toolkit's font map for the surface of `cr`, or for no surface in particular.
 // Slight hinting with hinted metrics, whatever the surface's own options say: an 11-pixel line
 // of Latin with descenders and Chinese then keeps to 13 rows (Chinese takes the 11 above the
 // baseline, the descenders the 2 below); without hinting the descenders reach a 14th.
 PangoContext* NewTextContext(cairo_t* cr) {
     PangoContext* context = pango_font_map_create_context(FontMap());
+    pango_context_set_language(context, pango_language_from_string(kTextLanguage));
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);

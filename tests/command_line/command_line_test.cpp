@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,8 +18,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the client with `arguments`, no display and GLib's messages in English.
-Outcome RunClient(const std::vector<std::string>& arguments) {
+// Runs the client with `arguments`, no display and GLib's messages in English, and the
+// `environment` (name, value) on top.
+Outcome RunClient(const std::vector<std::string>& arguments,
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> args;
@@ -29,6 +32,8 @@ Outcome RunClient(const std::vector<std::string>& arguments) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "LANGUAGE", "LANG", "LC_MESSAGES"})
         env = g_environ_unsetenv(env, name);
     env = g_environ_setenv(env, "LC_ALL", "C.UTF-8", TRUE);
+    for (const auto& [name, value] : environment)
+        env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
     gchar* out = nullptr;
     gchar* err = nullptr;
     int status = 0;
@@ -92,8 +97,8 @@ const Case kCases[] = {
     {{"--display"}, 2, "", "tandrel-client: Missing argument for --display\n", {}},
     // Asked to run: the display named by --display, and without one the environment's.
     {{"--display=:65535"}, 1, "", "tandrel-client: Cannot open the display :65535\n", {}},
-    {{"--start-maximized"}, 1, "", "tandrel-client: Cannot open the display (DISPLAY is not set)\n",
-     {}},
+    {{"--start-maximized"}, 1, "", "tandrel-client: Cannot open the display (WAYLAND_DISPLAY is not set, "
+     "DISPLAY is not set)\n", {}},
 };
 
 class CommandLine : public testing::TestWithParam<Case> {};
@@ -112,5 +117,14 @@ TEST_P(CommandLine, ExitCodeAndOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, CommandLine, testing::ValuesIn(kCases));
+
+// Neither display system answers: the error names both displays that were tried.
+TEST(CommandLineDisplays, WithNeitherDisplayTheErrorNamesBoth) {
+    const Outcome outcome = RunClient({"--start-minimized"}, {{"WAYLAND_DISPLAY", "wayland-none"},
+                                                              {"DISPLAY", ":65535"}});
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.err, "tandrel-client: Cannot open the display (WAYLAND_DISPLAY=wayland-none, "
+                           "DISPLAY=:65535)\n");
+}
 
 }  // namespace

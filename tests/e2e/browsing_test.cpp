@@ -3,6 +3,7 @@
 // the loads.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <iostream>
 
 #include "client_fixture.h"
@@ -186,6 +187,32 @@ TEST_F(BrowsingTest, StatusLineGoesFromTheInitialTextToLoadingToCompleted) {
     // The next load shows the same loading text again.
     ClickAt(524, 68);
     EXPECT_TRUE(WaitUntil([&] { return status() == loading; }, 2000ms));
+}
+
+// The window's texts are laid out as Simplified Chinese in any locale: the status line (its
+// full-width colon takes other forms in Japanese and Taiwanese text) looks the same in each.
+TEST_F(BrowsingTest, TheStatusLineLooksTheSameInEveryLocale) {
+    const char* locales[] = {"C", "zh_CN.UTF-8", "ja_JP.UTF-8", "zh_TW.UTF-8"};
+    std::vector<std::uint32_t> first;
+    for (const char* locale : locales) {
+        SCOPED_TRACE(locale);
+        locale_t available = newlocale(LC_ALL_MASK, locale, nullptr);
+        ASSERT_NE(available, nullptr) << "no locale " << locale << " (scripts/bootstrap makes it)";
+        freelocale(available);
+        StartPortal();
+        ASSERT_FALSE(HasFatalFailure());
+        StartClient({}, {std::string("LC_ALL=") + locale, std::string("LANG=") + locale});
+        WaitForMainWindow();
+        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
+        WaitForQuiet(800ms);
+        const auto status = x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels;
+        if (first.empty())
+            first = status;
+        else
+            EXPECT_EQ(status, first);
+        client_.reset();
+        portal_.reset();
+    }
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ TEST_F(ChromeTest, OtherPressesOnTheWindowMoveNothing) {
 
 TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
     const WindowInfo before = window_;
+    if (OnWayland()) {
+        // A Wayland client can only ask to be minimised, and only the compositor's own taskbar
+        // brings it back (the test's weston has none): weston's shell hides the window, and
+        // the client runs on.
+        ClickAt(888, 12);
+        EXPECT_TRUE(WaitUntil([&] {
+            RefreshWindow();
+            return !window_.viewable;
+        }, 5s));
+        EXPECT_TRUE(client_->Running());
+        return;
+    }
     const size_t requestsBefore = Requests().size();
     ClickAt(888, 12);
     ASSERT_TRUE(WaitUntil([&] { return !x_.Describe(window_.id).viewable; }, 5s));
@@ -89,7 +101,8 @@ TEST_F(ChromeTest, PressOnTheCloseZoneReleasedOutsideDoesNothing) {
     x_.MovePointer(ScreenX(913), ScreenY(60));
     x_.Release(1);
     EXPECT_FALSE(client_->Wait(1500ms).has_value());
-    EXPECT_TRUE(x_.Describe(window_.id).viewable);
+    RefreshWindow();
+    EXPECT_TRUE(window_.viewable);
 }
 
 }  // namespace

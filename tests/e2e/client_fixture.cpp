@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 #include "host_settings.h"
@@ -37,8 +40,96 @@ bool Listening(const std::string& port) {
 std::string ClientTest::PortalPort() { return PortOf(app::kPortalServerHost); }
 std::string ClientTest::PublicPort() { return PortOf(app::kPublicSiteHost); }
 
+bool OnWayland() {
+    return std::getenv("TANDREL_TEST_WAYLAND") != nullptr;
+}
+
+namespace {
+
+// The compositor's background, where no window is (scripts/with-display's weston.ini).
+constexpr std::uint32_t kCompositorBackground = 0x202020;
+
+// On Wayland, the client's windows are not X windows: the window is the block of the screen
+// that is not background, at least a row and a column of it wide (the pointer is smaller).
+std::optional<WindowInfo> WindowOnScreen(const XSession& x) {
+    const Screenshot shot = x.Capture(0, 0, x.ScreenWidth(), x.ScreenHeight());
+    constexpr int kAtLeast = 200;
+    std::vector<int> rows(shot.height), columns(shot.width);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.pixels[y * shot.width + x] != kCompositorBackground) {
+                ++rows[y];
+                ++columns[x];
+            }
+    auto span = [](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
+        int first = -1, last = -1;
+        for (int i = 0; i < int(counts.size()); ++i)
+            if (counts[i] >= kAtLeast) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        if (first < 0)
+            return std::nullopt;
+        return std::pair{first, last};
+    };
+    auto vertical = span(rows);
+    auto horizontal = span(columns);
+    if (!vertical || !horizontal)
+        return std::nullopt;
+    WindowInfo window;
+    window.title = kApplicationTitle;
+    window.x = horizontal->first;
+    window.y = vertical->first;
+    window.width = horizontal->second - horizontal->first + 1;
+    window.height = vertical->second - vertical->first + 1;
+    window.viewable = true;
+    return window;
+}
+
+// The face of GTK's default theme's windows, which the notice has and the main window does not.
+constexpr std::uint32_t kDialogFace = 0xF6F5F4;
+
+}  // namespace
+
+std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum) {
+    const Screenshot shot = x.Capture(0, 0, x.ScreenWidth(), x.ScreenHeight());
+    int count = 0, left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.pixels[y * shot.width + x] == color) {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (count < minimum)
+        return std::nullopt;
+    WindowInfo block;
+    block.x = left;
+    block.y = top;
+    block.width = right - left + 1;
+    block.height = bottom - top + 1;
+    block.viewable = true;
+    return block;
+}
+
 void ClientTest::SetUp() {
+    if (OnWayland())
+        return;
     ASSERT_TRUE(x_.WindowManagerRunning()) << "end-to-end tests run under a window manager";
+}
+
+void ClientTest::RefreshWindow() {
+    if (!OnWayland()) {
+        window_ = x_.Describe(window_.id);
+        return;
+    }
+    if (auto found = WindowOnScreen(x_))
+        window_ = *found;
+    else
+        window_.viewable = false;
 }
 
 void ClientTest::TearDown() {
@@ -63,7 +154,10 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& environment) {
     std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    client_ = std::make_unique<Process>(argv, environment, false);
+    std::vector<std::string> variables = environment;
+    if (OnWayland())
+        variables.insert(variables.begin(), "DISPLAY");  // the Wayland display only
+    client_ = std::make_unique<Process>(argv, variables, false);
 }
 
 void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {
@@ -86,6 +180,12 @@ std::vector<WindowInfo> ClientTest::ClientWindows() const {
 
 std::vector<WindowInfo> ClientTest::Dialogs() const {
     std::vector<WindowInfo> dialogs;
+    if (OnWayland()) {
+        // A dialog's face, more of it than a few rows of text and a button.
+        if (auto dialog = ColorOnScreen(x_, kDialogFace, 5000))
+            dialogs.push_back(*dialog);
+        return dialogs;
+    }
     for (const auto& window : ClientWindows())
         if (window.id != window_.id && window.viewable)
             dialogs.push_back(window);
@@ -101,6 +201,24 @@ bool ClientTest::Shows(const std::string& title) const {
 
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
+    if (OnWayland()) {
+        // Shown whole: the window's size, and the same on two looks in a row.
+        std::optional<WindowInfo> last;
+        bool ok = WaitUntil([&] {
+            auto now = WindowOnScreen(x_);
+            bool steady = now && last && now->x == last->x && now->y == last->y &&
+                          now->width == kOuterWidth && now->height == kOuterHeight;
+            last = now;
+            return steady;
+        }, 15s);
+        EXPECT_TRUE(ok) << "the main window did not appear";
+        if (ok) {
+            found = *last;
+            found.pid = client_ ? client_->Pid() : 0;
+        }
+        window_ = found;
+        return found;
+    }
     bool ok = WaitUntil([&] {
         for (const auto& window : ClientWindows())
             if (window.title == kApplicationTitle && (!viewable || window.viewable)) {

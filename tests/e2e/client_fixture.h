@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline constexpr char kApplicationTitle[] = "Tandrel资源平台";
 inline constexpr int kOuterWidth = 931;
 inline constexpr int kOuterHeight = 683;
 
+// Whether the test runs on a Wayland compositor (scripts/with-display with weston): the client
+// then gets the Wayland display only, and its window is found on the screen, not in X.
+bool OnWayland();
+
+// Where the screen shows at least `minimum` pixels of `color`: their bounding box, as a
+// WindowInfo's place and size. On Wayland the client's pop-ups and dialogs are no X windows, so
+// the tests find them by their colours.
+std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum);
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,11 +40,15 @@ protected:
                      const std::vector<std::string>& environment = {});
     // Portal and client, up to both first pages loaded and the portal quiet again.
     void StartWithFirstPages(const std::vector<std::string>& portalOptions = {});
-    // The client's one top-level window, once the window manager lists it.
+    // The client's one top-level window, once the window manager lists it; on Wayland, once the
+    // compositor shows a window of the main window's size (its id is 0, its title the
+    // application title, and it is found again by RefreshWindow).
     WindowInfo WaitForMainWindow(bool viewable = true);
     // All of the client's top-level windows the window manager has seen mapped.
     std::vector<WindowInfo> ClientWindows() const;
-    // The client's shown top-level windows besides the main window: a notice, a dialog.
+    // The client's shown top-level windows besides the main window: a notice, a dialog. On
+    // Wayland, where their titles cannot be read from outside, one with no title while a dialog
+    // shows.
     std::vector<WindowInfo> Dialogs() const;
     // A shown window of the client has this title.
     bool Shows(const std::string& title) const;
@@ -48,7 +62,7 @@ protected:
     // Screen position of a point given in the main window's client coordinates.
     int ScreenX(int clientX) const { return window_.x + 1 + clientX; }
     int ScreenY(int clientY) const { return window_.y + 1 + clientY; }
-    void RefreshWindow() { window_ = x_.Describe(window_.id); }
+    void RefreshWindow();
     void ClickAt(int clientX, int clientY, unsigned button = 1);
     void HoverAt(int clientX, int clientY);
     // The text of the page that has the keyboard, as a user copies it (Ctrl+A, Ctrl+C).

@@ -19,7 +19,8 @@ protected:
         const size_t popupsBefore = x_.PopupWindows().size();
         ClickAt(clientX, clientY, 3);
         ASSERT_TRUE(WaitUntil([&] { return Dialogs().size() == 1; }, 5s)) << pane;
-        EXPECT_EQ(Dialogs()[0].title, kApplicationTitle) << pane;
+        if (!OnWayland())
+            EXPECT_EQ(Dialogs()[0].title, kApplicationTitle) << pane;
         EXPECT_EQ(x_.PopupWindows().size(), popupsBefore) << pane << ": a context menu opened";
         x_.Key("Return");
         EXPECT_TRUE(WaitUntil([&] { return Dialogs().empty(); }, 5s)) << pane;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "client_fixture.h"
 
@@ -83,10 +84,28 @@ TEST_F(NavigationTest, ClosingTheSidePanelWidensTheMainPaneAndReopeningRestoresI
 namespace e2e {
 namespace {
 
-// A tooltip is a mapped pop-up window of ours that was not there before.
+// A tooltip is a mapped pop-up window of ours that was not there before; on Wayland, the hint's
+// colour beside the pointer.
 class HintTest : public NavigationTest {
 protected:
-    size_t Popups() const { return x_.PopupWindows().size(); }
+    void HoverAt(int clientX, int clientY) {
+        NavigationTest::HoverAt(clientX, clientY);
+        pointerX_ = ScreenX(clientX);
+        pointerY_ = ScreenY(clientY);
+    }
+
+    size_t Popups() const {
+        if (!OnWayland())
+            return x_.PopupWindows().size();
+        constexpr std::uint32_t kHintColor = 0xFFFFE1;
+        constexpr int kBeside = 40;  // pixels between the pointer and the hint's nearest corner
+        auto hint = ColorOnScreen(x_, kHintColor, 200);
+        return hint && std::abs(hint->x - pointerX_) < kBeside &&
+               std::abs(hint->y - pointerY_) < kBeside;
+    }
+
+    int pointerX_ = 0;
+    int pointerY_ = 0;
 };
 
 TEST_F(HintTest, HoveringASectionZoneShowsItsHintAndTheCoveredZoneShowsNone) {

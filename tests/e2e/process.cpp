@@ -23,8 +23,12 @@ Process::Process(const std::vector<std::string>& argv,
     if (pid_ == 0) {
         if (captureOutput)
             dup2(out[1], STDOUT_FILENO);
-        for (const auto& variable : environment)
-            putenv(strdup(variable.c_str()));
+        for (const auto& variable : environment) {
+            if (variable.find('=') == std::string::npos)
+                unsetenv(variable.c_str());  // a name alone: not given to the process
+            else
+                putenv(strdup(variable.c_str()));
+        }
         std::vector<char*> args;
         for (const auto& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));

@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 class Process {
 public:
-    // Starts argv[0] with the rest as arguments and `environment` (NAME=value) added. Without
-    // captureOutput, its standard output is the test's own.
+    // Starts argv[0] with the rest as arguments and `environment` (NAME=value; a NAME alone is
+    // taken away) added. Without captureOutput, its standard output is the test's own.
     Process(const std::vector<std::string>& argv,
             const std::vector<std::string>& environment = {}, bool captureOutput = true);
     ~Process();  // ends the process if it still runs

@@ -1,5 +1,6 @@
 // What the controls paint, read back from the screen: pictures at their own size and clipped,
 // labels over what lies beneath, the panels' face and bevel; JPEG decoding and the font mapping.
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <cstdint>
@@ -201,6 +202,32 @@ TEST(FontMapping, ClassicFacesMapToTheToolkitsOwnFacesAtTheSamePixelHeight) {
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+// The CJK faces hold the forms of several regions and take them by the text's language: laid out
+// as Simplified Chinese, whatever the process's locale, the full-width colon and exclamation mark
+// are the Simplified Chinese face's own (low, at the left), not the Japanese or Taiwanese ones
+// (centred).
+TEST(FontMapping, ChineseTextTakesTheSimplifiedChineseFormsWhateverTheLocale) {
+    PangoLayout* layout =
+        detail::NewTextLayout(nullptr, "网络：！", TFont{"MS Sans Serif", -11, clWindowText});
+    GSList* runs = pango_layout_get_line_readonly(layout, 0)->runs;
+    ASSERT_NE(runs, nullptr);
+    ASSERT_EQ(runs->next, nullptr);
+    auto* run = static_cast<PangoGlyphItem*>(runs->data);
+    EXPECT_STREQ(pango_language_to_string(run->item->analysis.language), "zh-cn");
+    PangoFontDescription* description = pango_font_describe(run->item->analysis.font);
+    EXPECT_STREQ(pango_font_description_get_family(description), "Noto Sans CJK SC");
+    pango_font_description_free(description);
+    hb_font_t* face = pango_font_get_hb_font(run->item->analysis.font);
+    ASSERT_EQ(run->glyphs->num_glyphs, 4);
+    const hb_codepoint_t marks[] = {0xFF1A, 0xFF01};  // ： ！
+    for (int i = 0; i < 2; ++i) {
+        hb_codepoint_t own = 0;
+        ASSERT_TRUE(hb_font_get_nominal_glyph(face, marks[i], &own));
+        EXPECT_EQ(run->glyphs->glyphs[2 + i].glyph, own) << "U+" << std::hex << marks[i];
+    }
+    g_object_unref(layout);
 }
 
 // The rows of a picture that hold ink: any pixel other than the background.
