@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,16 @@ Process::Process(const std::vector<std::string>& argv,
     int out[2] = {-1, -1};
     if (captureOutput && pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        // A test that is killed (a timeout) takes its portal and client with it: left behind,
+        // they would hold the ports every later test needs.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
         if (captureOutput)
             dup2(out[1], STDOUT_FILENO);
         for (const auto& variable : environment) {
