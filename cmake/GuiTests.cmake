@@ -1,8 +1,10 @@
-# add_gui_tests(TARGET [WINDOW_MANAGER] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
+# add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
 #               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]
 #               [WAYLAND gtest-filter]):
 # registers a GoogleTest executable whose cases each run on an X server and a session bus of their
 # own. Cases that share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
+# ALONE: nothing else runs beside the cases, whose outcome depends on the engine's own timers
+# getting the CPU in time (a stuck or an overgrown web process).
 # OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
 # "OtherFonts.", under a font configuration that prefers other faces (tests/fonts/).
 # WAYLAND registers the cases the filter names a second time, prefixed "Wayland.", on weston
@@ -10,7 +12,7 @@
 set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
 
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND"
+  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND"
                         "ENVIRONMENT" ${ARGN})
   # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
@@ -30,6 +32,9 @@ function(add_gui_tests target)
   set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
+  if(ARG_ALONE)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
     PROPERTIES ${properties})
