@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -32,6 +33,18 @@ std::vector<unsigned char> Property(Display* display, Window window, const char*
     return bytes;
 }
 
+// The client's windows come and go while a test looks at them: a window that vanished between
+// the list and the question is no error of the test's. Anything else ends the test as Xlib's
+// own handler would.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
 void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
@@ -41,6 +54,7 @@ void Pause() {
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {
     if (!display_)
         throw std::runtime_error("cannot open the X display");
+    XSetErrorHandler(IgnoreVanishedWindows);
 }
 
 XSession::~XSession() {
