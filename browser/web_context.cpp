@@ -7,6 +7,7 @@
 
 #include "browser/compat.h"
 #include "browser/downloads.h"
+#include "browser/memory_watch.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
@@ -98,6 +99,7 @@ void StartWebProcess() {
         return;
     firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
     webkit_web_view_load_uri(firstView, "about:blank");
+    WatchWebProcessMemory();  // the engine's own limit comes too late for some pages
 }
 
 void ReleaseSharedWebContext() {

@@ -30,6 +30,7 @@
 
 #include "browser/error_page.h"
 #include "browser/load_order.h"
+#include "browser/memory_watch.h"
 #include "browser/user_browser.h"
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
@@ -441,6 +442,9 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     bool wasLoading = std::exchange(self->loading_, false);
     if (wasLoading)
         self->events_.DownloadComplete();
+    // The memory watch ends a process with a signal, which the engine reports as a crash.
+    if (reason == WEBKIT_WEB_PROCESS_CRASHED && WebProcessEndedForMemory())
+        reason = WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
     self->watch_.ProcessEnded(TerminationReason(reason),
                               wasLoading && reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
 }

@@ -74,8 +74,9 @@ long TreePssMb(pid_t pid) {
 // The engine's web process names itself by its executable, cut to the kernel's 15 characters.
 constexpr char kWebProcessName[] = "WebKitWebProces";
 
-// Endless, at the rate of a good home line.
-constexpr char kEndlessPage[] = "/test/endless.html?kb_per_s=2000";
+// Endless, as fast as the client takes it: the page's parsing then holds back the engine's own
+// memory checks, which alone let the process grow past 3 GB.
+constexpr char kEndlessPage[] = "/test/endless.html";
 
 class ProcessEndTest : public ClientTest {
 protected:
@@ -158,10 +159,10 @@ TEST_F(ProcessEndTest, AfterTheWebProcessIsKilledEveryPaneShowsItsPageAgain) {
     EXPECT_FALSE(Descendants(client_->Pid(), kWebProcessName).empty()) << "no new web process";
 }
 
-// Before, such a page took the client to gigabytes and froze every pane. The web process's
-// limit is 1 GB: it is ended near it, the main pane shows the error page at once (loading the
-// page again would only end the process again), the other panes load their pages again, and
-// the memory is given back.
+// Before, such a page took the client to gigabytes and froze every pane. The web process is
+// ended near its limit (1 GB for the engine, 1.5 GB resident for the client's own watch), the
+// main pane shows the error page at once (loading the page again would only end the process
+// again), the other panes load their pages again, and the memory is given back.
 TEST_F(ProcessEndTest, AnEndlessPageEndsNearTheMemoryLimitWithTheErrorPage) {
     const std::string sidePanel = Loaded("/company/client/res_right.aspx");
     const size_t sidePanelBefore = Count(sidePanel);
