@@ -1,15 +1,15 @@
 // The web process's memory, watched from outside it.
 #include "browser/memory_watch.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <set>
-#include <utility>
 #include <sstream>
+#include <utility>
 
 #include "toolkit/error_boundary.h"
 
@@ -20,55 +20,75 @@ namespace {
 // The engine's web process as /proc names it (the kernel keeps 15 characters of a name).
 constexpr const char* kWebProcessName = "WebKitWebProces";
 
-std::string ReadLine(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
+// A small file of /proc, whole; "" when it cannot be read (the process has gone).
+std::string Read(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[4096];
+    ssize_t size = read(fd, buffer, sizeof buffer);
+    close(fd);
+    return size > 0 ? std::string(buffer, size) : std::string();
 }
 
-// Every process below `pid`, children first found by each of its threads.
-void Below(const std::string& procRoot, pid_t pid, std::vector<pid_t>& found) {
-    GDir* tasks = g_dir_open((procRoot + "/" + std::to_string(pid) + "/task").c_str(), 0, nullptr);
+std::string ProcPath(const std::string& procRoot, pid_t pid, const std::string& rest) {
+    return procRoot + "/" + std::to_string(pid) + "/" + rest;
+}
+
+bool IsWebProcess(const std::string& procRoot, pid_t pid) {
+    return Read(ProcPath(procRoot, pid, "comm")) == std::string(kWebProcessName) + "\n";
+}
+
+// The web processes below `pid`, found through each of its threads' children. A web process's
+// own children are not looked into: it starts none that matter here.
+void Walk(const std::string& procRoot, pid_t pid, std::vector<pid_t>& web) {
+    GDir* tasks = g_dir_open(ProcPath(procRoot, pid, "task").c_str(), 0, nullptr);
     if (!tasks)
         return;  // it ended meanwhile
     std::vector<pid_t> children;
     while (const char* task = g_dir_read_name(tasks)) {
-        std::istringstream list(
-            ReadLine(procRoot + "/" + std::to_string(pid) + "/task/" + task + "/children"));
+        std::istringstream list(Read(ProcPath(procRoot, pid, std::string("task/") + task +
+                                                                  "/children")));
         for (pid_t child; list >> child;)
             children.push_back(child);
     }
     g_dir_close(tasks);
     for (pid_t child : children) {
-        found.push_back(child);
-        Below(procRoot, child, found);
+        if (IsWebProcess(procRoot, child))
+            web.push_back(child);
+        else
+            Walk(procRoot, child, web);
     }
 }
 
 // Resident size in MB, from the second field of statm (pages); 0 when it cannot be read.
 unsigned long ResidentMb(const std::string& procRoot, pid_t pid) {
-    std::istringstream statm(ReadLine(procRoot + "/" + std::to_string(pid) + "/statm"));
+    std::istringstream statm(Read(ProcPath(procRoot, pid, "statm")));
     unsigned long size = 0, resident = 0;
     if (!(statm >> size >> resident))
         return 0;
     return resident * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
-std::set<pid_t> seen;  // the web processes of the last look
+std::vector<pid_t> watched;                      // the web processes of the last walk
+unsigned looksSinceWalk = kMemoryWatchLooksPerWalk;  // the first look walks
 bool endedForMemory = false;
 
 gboolean Look(gpointer) {
-    std::vector<pid_t> running = WebProcessesBelow("/proc", getpid());
-    for (pid_t pid : running)
-        if (!seen.count(pid))
-            endedForMemory = false;  // one started since: a later end is not the watch's
-    seen = std::set<pid_t>(running.begin(), running.end());
-    for (pid_t pid : WebProcessesOver("/proc", getpid(), kWebProcessCeilingMb)) {
+    if (++looksSinceWalk >= kMemoryWatchLooksPerWalk) {
+        looksSinceWalk = 0;
+        std::vector<pid_t> now = WebProcessesBelow("/proc", getpid());
+        for (pid_t pid : now)
+            if (std::find(watched.begin(), watched.end(), pid) == watched.end())
+                endedForMemory = false;  // one started since: a later end is not the watch's
+        watched = std::move(now);
+    }
+    for (pid_t pid : ProcessesOver("/proc", watched, kWebProcessCeilingMb)) {
         std::fprintf(stderr, "tandrel: a page took its web process over %u MB; it is ended\n",
                      kWebProcessCeilingMb);
         endedForMemory = true;
-        kill(pid, SIGKILL);  // a process the engine cannot end in time by asking it
+        kill(pid, SIGKILL);  // the engine cannot end it in time by asking it
+        std::erase(watched, pid);
     }
     return G_SOURCE_CONTINUE;
 }
@@ -76,18 +96,15 @@ gboolean Look(gpointer) {
 }  // namespace
 
 std::vector<pid_t> WebProcessesBelow(const std::string& procRoot, pid_t ancestor) {
-    std::vector<pid_t> below, web;
-    Below(procRoot, ancestor, below);
-    for (pid_t pid : below)
-        if (ReadLine(procRoot + "/" + std::to_string(pid) + "/comm") == kWebProcessName)
-            web.push_back(pid);
+    std::vector<pid_t> web;
+    Walk(procRoot, ancestor, web);
     return web;
 }
 
-std::vector<pid_t> WebProcessesOver(const std::string& procRoot, pid_t ancestor,
-                                    unsigned ceilingMb) {
+std::vector<pid_t> ProcessesOver(const std::string& procRoot, const std::vector<pid_t>& processes,
+                                 unsigned ceilingMb) {
     std::vector<pid_t> over;
-    for (pid_t pid : WebProcessesBelow(procRoot, ancestor))
+    for (pid_t pid : processes)
         if (ResidentMb(procRoot, pid) > ceilingMb)
             over.push_back(pid);
     return over;

@@ -77,17 +77,19 @@ TEST(MemoryWatch, FindsTheWebProcessesBelowThisOneAndEndsOnlyThoseOverTheCeiling
     for (const FakeProcess& process : processes)
         Make(root, process);
 
-    EXPECT_EQ(browser::WebProcessesBelow(root, 100), (std::vector<pid_t>{202, 203}));
+    const std::vector<pid_t> web = browser::WebProcessesBelow(root, 100);
+    EXPECT_EQ(web, (std::vector<pid_t>{202, 203}));
     struct Case {
         unsigned ceilingMb;
         std::vector<pid_t> ended;
     };
     const Case cases[] = {{1536, {202}}, {1499, {202, 203}}, {2000, {}}, {100000, {}}};
     for (const Case& c : cases)
-        EXPECT_EQ(browser::WebProcessesOver(root, 100, c.ceilingMb), c.ended) << c.ceilingMb;
-    // A process that ended between the list and the look is no web process of ours.
+        EXPECT_EQ(browser::ProcessesOver(root, web, c.ceilingMb), c.ended) << c.ceilingMb;
+    // A process that ended between the walk and the look is over nothing.
     fs::remove_all(root / "203");
-    EXPECT_EQ(browser::WebProcessesOver(root, 100, 1499), (std::vector<pid_t>{202}));
+    EXPECT_EQ(browser::ProcessesOver(root, web, 1499), (std::vector<pid_t>{202}));
+    EXPECT_EQ(browser::WebProcessesBelow(root, 100), (std::vector<pid_t>{202}));
     EXPECT_TRUE(browser::WebProcessesBelow(root, 999).empty());
 }
 
