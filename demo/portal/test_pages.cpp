@@ -226,11 +226,12 @@ namespace {
 
 // A button over the whole page, so a click anywhere in the pane presses it; it runs `script`
 // and says so to the portal (GET echo?via=`name`-done), which a test can wait for: after it,
-// or, `reportFirst`, just before it (a page that asked to close may send nothing more).
+// or, `reportFirst`, before it, once the portal has answered (a page that asked to close may
+// have its requests still under way cancelled).
 std::string WholePageButton(std::string_view title, std::string_view name,
                             std::string_view script, bool reportFirst = false) {
     std::string done = "fetch('echo?via=" + std::string(name) + "-done')";
-    std::string onclick = reportFirst ? done + ";" + std::string(script)
+    std::string onclick = reportFirst ? done + ".finally(function(){" + std::string(script) + "})"
                                       : std::string(script) + ";" + done;
     return TestPage(title,
                     "<button id=\"whole-page\" type=\"button\" style=\"position:fixed;left:0;"
