@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -135,6 +136,104 @@ void ClientTest::RefreshWindow() {
 void ClientTest::TearDown() {
     client_.reset();
     portal_.reset();
+    if (trace_)
+        std::remove(trace_->Path().c_str());
+}
+
+namespace {
+
+// The quoted first argument of a traced request: set_title("...").
+std::string QuotedArgument(const std::string& call) {
+    auto open = call.find("(\"");
+    auto close = call.rfind("\")");
+    if (open == std::string::npos || close == std::string::npos || close < open + 2)
+        return {};
+    return call.substr(open + 2, close - open - 2);
+}
+
+// "xdg_surface@23.get_toplevel(new id xdg_toplevel@24)" -> "xdg_toplevel@24"
+std::string NewObject(const std::string& call, const std::string& interface) {
+    auto at = call.find("new id " + interface + "@");
+    if (at == std::string::npos)
+        return {};
+    at += 7;
+    auto end = call.find_first_of(",)", at);
+    return call.substr(at, end - at);
+}
+
+}  // namespace
+
+void WaylandTrace::Read() {
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file)
+        return;
+    std::fseek(file, offset_, SEEK_SET);
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        pending_.append(buffer, n);
+        offset_ += static_cast<long>(n);
+    }
+    std::fclose(file);
+    size_t start = 0, end;
+    while ((end = pending_.find('\n', start)) != std::string::npos) {
+        std::string line = pending_.substr(start, end - start);
+        start = end + 1;
+        // Requests are the lines with an arrow: "[1234.567]  -> object@id.request(args)".
+        auto arrow = line.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        std::string call = line.substr(arrow + 4);
+        auto dot = call.find('.');
+        auto paren = call.find('(');
+        if (dot == std::string::npos || paren == std::string::npos || paren < dot)
+            continue;
+        std::string object = call.substr(0, dot);
+        std::string request = call.substr(dot + 1, paren - dot - 1);
+        requests_.push_back(object.substr(0, object.find('@')) + "." + request);
+        auto toplevel = std::find_if(toplevels_.begin(), toplevels_.end(),
+                                     [&](const WaylandToplevel& t) { return t.object == object; });
+        if (request == "get_toplevel") {
+            if (auto made = NewObject(call, "xdg_toplevel"); !made.empty())
+                toplevels_.push_back({made, {}, {}, {}});
+        } else if (request == "get_popup") {
+            if (auto made = NewObject(call, "xdg_popup"); !made.empty())
+                popups_.push_back(made);
+        } else if (request == "destroy") {
+            if (toplevel != toplevels_.end())
+                toplevels_.erase(toplevel);
+            std::erase(popups_, object);
+        } else if (toplevel != toplevels_.end()) {
+            if (request == "set_title")
+                toplevel->title = QuotedArgument(call);
+            else if (request == "set_app_id")
+                toplevel->appId = QuotedArgument(call);
+            else if (request == "set_parent") {
+                std::string argument = call.substr(paren + 1, call.rfind(')') - paren - 1);
+                toplevel->parent = argument == "nil" ? std::string() : argument;
+            }
+        }
+    }
+    pending_.erase(0, start);
+}
+
+std::vector<WaylandToplevel> WaylandTrace::Toplevels() {
+    Read();
+    return toplevels_;
+}
+
+size_t WaylandTrace::Popups() {
+    Read();
+    return popups_.size();
+}
+
+size_t WaylandTrace::Requests(const std::string& interfaceAndRequest) {
+    Read();
+    return std::count(requests_.begin(), requests_.end(), interfaceAndRequest);
+}
+
+size_t ClientTest::PopupCount() const {
+    return trace_ ? trace_->Popups() : x_.PopupWindows().size();
 }
 
 void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
@@ -155,9 +254,23 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments,
     std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = environment;
-    if (OnWayland())
+    std::string errorFile;
+    if (OnWayland()) {
         variables.insert(variables.begin(), "DISPLAY");  // the Wayland display only
-    client_ = std::make_unique<Process>(argv, variables, false);
+        // What the client tells the compositor, which the test cannot ask the compositor for.
+        variables.insert(variables.begin(), "WAYLAND_DEBUG=client");
+        if (!trace_) {
+            char path[] = "/tmp/tandrel-e2e-trace-XXXXXX";
+            int fd = mkstemp(path);
+            if (fd >= 0)
+                close(fd);
+            trace_ = std::make_unique<WaylandTrace>(path);
+        } else {
+            trace_ = std::make_unique<WaylandTrace>(trace_->Path());
+        }
+        errorFile = trace_->Path();
+    }
+    client_ = std::make_unique<Process>(argv, variables, false, errorFile);
 }
 
 void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {
@@ -172,6 +285,16 @@ void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptio
 
 std::vector<WindowInfo> ClientTest::ClientWindows() const {
     std::vector<WindowInfo> ours;
+    if (trace_) {
+        for (const auto& toplevel : trace_->Toplevels()) {
+            WindowInfo window;
+            window.title = toplevel.title;
+            window.viewable = true;
+            window.pid = client_ ? client_->Pid() : 0;
+            ours.push_back(window);
+        }
+        return ours;
+    }
     for (const auto& window : x_.ClientWindows())
         if (client_ && window.pid == client_->Pid())
             ours.push_back(window);
@@ -202,12 +325,14 @@ bool ClientTest::Shows(const std::string& title) const {
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
     if (OnWayland()) {
-        // Shown whole: the window's size, and the same on two looks in a row.
+        // Shown whole: at least the window's size (more when maximised), and the same on two
+        // looks in a row.
         std::optional<WindowInfo> last;
         bool ok = WaitUntil([&] {
             auto now = WindowOnScreen(x_);
             bool steady = now && last && now->x == last->x && now->y == last->y &&
-                          now->width == kOuterWidth && now->height == kOuterHeight;
+                          now->width == last->width && now->height == last->height &&
+                          now->width >= kOuterWidth && now->height >= kOuterHeight;
             last = now;
             return steady;
         }, 15s);
@@ -273,7 +398,20 @@ void ClientTest::ClickAt(int clientX, int clientY, unsigned button) {
 std::string ClientTest::CopiedPageText() {
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
-    return x_.ClipboardText();
+    if (!OnWayland())
+        return x_.ClipboardText();
+    // The Wayland clipboard, which weston does not share with its X server: wl-paste reads it
+    // as a client of the compositor's, through a window of its own for the moment it takes.
+    std::string text;
+    if (std::FILE* paste = popen("timeout 5 wl-paste --no-newline --type 'text/plain;charset=utf-8'"
+                                 " 2>/dev/null", "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, paste)) > 0)
+            text.append(buffer, n);
+        pclose(paste);
+    }
+    return text;
 }
 
 std::string ClientTest::MainPaneText() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -28,6 +29,38 @@ bool OnWayland();
 // the tests find them by their colours.
 std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum);
 
+// On Wayland, what the client told the compositor, read from its own protocol trace
+// (WAYLAND_DEBUG=client, on its standard error): the top-level windows and pop-ups it has shown
+// and not yet taken down. GTK makes a window's xdg_toplevel when it maps the window and destroys
+// it when it unmaps it, so these are the shown ones.
+struct WaylandToplevel {
+    std::string object;  // "xdg_toplevel@24"
+    std::string title;
+    std::string appId;
+    std::string parent;  // the parent's object, or empty
+};
+
+class WaylandTrace {
+public:
+    explicit WaylandTrace(std::string path) : path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+    std::vector<WaylandToplevel> Toplevels();
+    // xdg_popup objects: menus (the engine's context menu among them).
+    size_t Popups();
+    // Requests of that name seen so far ("xdg_toplevel.set_minimized"), on any object.
+    size_t Requests(const std::string& interfaceAndRequest);
+
+private:
+    void Read();
+
+    std::string path_;
+    long offset_ = 0;
+    std::string pending_;
+    std::vector<WaylandToplevel> toplevels_;
+    std::vector<std::string> popups_;
+    std::vector<std::string> requests_;
+};
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -44,8 +77,14 @@ protected:
     // compositor shows a window of the main window's size (its id is 0, its title the
     // application title, and it is found again by RefreshWindow).
     WindowInfo WaitForMainWindow(bool viewable = true);
-    // All of the client's top-level windows the window manager has seen mapped.
+    // All of the client's top-level windows the window manager has seen mapped; on Wayland, the
+    // shown ones, from the client's trace (ids 0, titles as set).
     std::vector<WindowInfo> ClientWindows() const;
+    // The client's protocol trace (on Wayland only, else null).
+    WaylandTrace* Trace() const { return trace_.get(); }
+    // The engine's menus and other pop-ups shown: X's override-redirect windows, or on Wayland
+    // the client's xdg_popups.
+    size_t PopupCount() const;
     // The client's shown top-level windows besides the main window: a notice, a dialog. On
     // Wayland, where their titles cannot be read from outside, one with no title while a dialog
     // shows.
@@ -82,6 +121,7 @@ protected:
     std::unique_ptr<Process> portal_;
     std::unique_ptr<Process> client_;
     WindowInfo window_;
+    std::unique_ptr<WaylandTrace> trace_;
 };
 
 }  // namespace e2e

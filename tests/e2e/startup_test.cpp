@@ -2,6 +2,9 @@
 // show commands, and closing from the window manager.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client_fixture.h"
 
 namespace e2e {
@@ -39,6 +42,25 @@ TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
 TEST_F(StartupTest, StartedMinimizedRequestsNothingUntilTheFirstRestore) {
     ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient({"--start-minimized"});
+    if (OnWayland()) {
+        // The compositor minimises a window only once it shows it, and tells the client neither
+        // that nor the restore: the client asks once, after its first frame, and loads its pages
+        // at once, since no restore would ever be seen.
+        ASSERT_TRUE(WaitUntil([&] {
+            return Trace()->Requests("xdg_toplevel.set_minimized") == 1;
+        }, 15s)) << "the client did not ask to be minimised";
+        EXPECT_TRUE(WaitUntil([&] {
+            RefreshWindow();
+            return !window_.viewable;
+        }, 5s)) << "weston still shows the window";
+        ASSERT_TRUE(WaitForRequest(kSidePanelPage, 20s));
+        WaitForQuiet();
+        EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+        RefreshWindow();
+        EXPECT_FALSE(window_.viewable);
+        EXPECT_EQ(ClientWindows().size(), 1u);
+        return;
+    }
     WindowInfo window = WaitForMainWindow(false);
     EXPECT_FALSE(window.viewable);
     EXPECT_TRUE(x_.HasState(window.id, "_NET_WM_STATE_HIDDEN"));
@@ -62,9 +84,17 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
     }, 5s)) << "the window did not grow to the maximised size";
     EXPECT_EQ(window_.x, 0);
     EXPECT_EQ(window_.y, 0);
-    // The window manager knows it is maximised, so its restore and its buttons agree.
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    if (OnWayland()) {
+        // The compositor was asked, and gave it the whole screen (the test's weston has no
+        // panel).
+        EXPECT_EQ(Trace()->Requests("xdg_toplevel.set_maximized"), 1u);
+        EXPECT_EQ(window_.width, x_.ScreenWidth());
+        EXPECT_EQ(window_.height, x_.ScreenHeight());
+    } else {
+        // The window manager knows it is maximised, so its restore and its buttons agree.
+        EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
+        EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     const std::uint32_t windowColor = 0xF0F0F0;
     Screenshot shot;
@@ -80,6 +110,34 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
     EXPECT_EQ(ClientPixel(shot, 400, window_.height - 3), windowColor);
     EXPECT_NE(ClientPixel(shot, 927, 60), windowColor) << "the picture's last column";
     EXPECT_NE(ClientPixel(shot, 400, 677), windowColor) << "the picture's last row";
+}
+
+// The taskbar's entry: the application title, the icon, and the name a launcher finds the
+// desktop entry by (the app id on Wayland, WM_CLASS on X11), which is the entry's own.
+TEST_F(StartupTest, TheTaskbarEntryHasTheTitleAndTheDesktopEntrysName) {
+    std::string entryName = std::filesystem::path(TANDREL_DESKTOP_ENTRY).stem();
+    std::string windowClass;
+    std::ifstream entry(TANDREL_DESKTOP_ENTRY);
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("StartupWMClass="))
+            windowClass = line.substr(line.find('=') + 1);
+    ASSERT_FALSE(windowClass.empty()) << "the desktop entry names no window class";
+    EXPECT_EQ(windowClass, entryName);
+
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    StartClient();
+    WindowInfo window = WaitForMainWindow();
+    if (OnWayland()) {
+        // What the client told the compositor, from its own protocol trace.
+        auto toplevels = Trace()->Toplevels();
+        ASSERT_EQ(toplevels.size(), 1u);
+        EXPECT_EQ(toplevels[0].title, kApplicationTitle);
+        EXPECT_EQ(toplevels[0].appId, entryName);
+        return;
+    }
+    EXPECT_EQ(window.title, kApplicationTitle);
+    EXPECT_EQ(x_.InstanceName(window.id), windowClass);
+    EXPECT_TRUE(x_.HasProperty(window.id, "_NET_WM_ICON"));
 }
 
 TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {

@@ -41,6 +41,9 @@ void Pause() {
 XSession::XSession() : display_(XOpenDisplay(nullptr)) {
     if (!display_)
         throw std::runtime_error("cannot open the X display");
+    // A window can go between the window manager's list and a read of it (a closing notice):
+    // that read finds nothing, and Xlib's own handler would end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 XSession::~XSession() {
@@ -151,6 +154,31 @@ std::vector<long> XSession::FrameExtents(Window window) const {
     auto bytes = Property(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, count, format);
     auto* values = reinterpret_cast<long*>(bytes.data());
     return std::vector<long>(values, values + count);
+}
+
+std::string XSession::InstanceName(Window window) const {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return {};
+    std::string name = hint.res_name ? hint.res_name : "";
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return name;
+}
+
+bool XSession::HasProperty(Window window, const char* name) const {
+    unsigned long count;
+    int format;
+    return !Property(display_, window, name, AnyPropertyType, count, format).empty();
+}
+
+Window XSession::TransientFor(Window window) const {
+    Window parent = 0;
+    if (!XGetTransientForHint(display_, window, &parent))
+        return 0;
+    return parent;
 }
 
 bool XSession::HasState(Window window, const char* state) const {

@@ -47,6 +47,12 @@ public:
     // _NET_WM_STATE contains the atom of that name.
     bool HasState(Window window, const char* state) const;
     std::vector<std::string> States(Window window) const;
+    // WM_CLASS: the instance name, as launchers match it against a desktop entry.
+    std::string InstanceName(Window window) const;
+    // The window has the property at all (e.g. _NET_WM_ICON).
+    bool HasProperty(Window window, const char* name) const;
+    // WM_TRANSIENT_FOR: the window this one is a dialog of, or 0.
+    Window TransientFor(Window window) const;
     // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window manager adds.
     std::vector<long> FrameExtents(Window window) const;
 
