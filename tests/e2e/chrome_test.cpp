@@ -2,6 +2,8 @@
 // close zones, restoring from the window manager.
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 #include "client_fixture.h"
 
 namespace e2e {
@@ -75,13 +77,31 @@ TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
         EXPECT_TRUE(client_->Running());
         return;
     }
+    if (OnXWayland()) {
+        // The client asks weston's window manager for Xwayland as it asks any (ICCCM's
+        // WM_CHANGE_STATE), and weston 10's does not minimise X windows: the window stays as
+        // it was, and the client runs on.
+        Windows().WatchRootMessages();
+        ClickAt(888, 12);
+        EXPECT_TRUE(WaitUntil([&] {
+            return Windows().RootMessages("WM_CHANGE_STATE", window_.id, IconicState) == 1;
+        }, 5s)) << "the client did not ask to be minimised";
+        std::this_thread::sleep_for(500ms);
+        RefreshWindow();
+        EXPECT_TRUE(window_.viewable);
+        EXPECT_EQ(window_.x, before.x);
+        EXPECT_EQ(window_.y, before.y);
+        EXPECT_TRUE(Dialogs().empty()) << "no error";
+        EXPECT_TRUE(client_->Running());
+        return;
+    }
     const size_t requestsBefore = Requests().size();
     ClickAt(888, 12);
-    ASSERT_TRUE(WaitUntil([&] { return !x_.Describe(window_.id).viewable; }, 5s));
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_HIDDEN"));
+    ASSERT_TRUE(WaitUntil([&] { return !Windows().Describe(window_.id).viewable; }, 5s));
+    EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_HIDDEN"));
 
-    x_.RequestActivate(window_.id);
-    ASSERT_TRUE(WaitUntil([&] { return x_.Describe(window_.id).viewable; }, 5s));
+    Windows().RequestActivate(window_.id);
+    ASSERT_TRUE(WaitUntil([&] { return Windows().Describe(window_.id).viewable; }, 5s));
     WaitForQuiet(1000ms);
     RefreshWindow();
     EXPECT_EQ(window_.x, before.x);

@@ -45,20 +45,33 @@ bool OnWayland() {
     return std::getenv("TANDREL_TEST_WAYLAND") != nullptr;
 }
 
+bool OnXWayland() {
+    return std::getenv("TANDREL_TEST_XWAYLAND") != nullptr;
+}
+
+bool OnCompositor() {
+    return OnWayland() || OnXWayland();
+}
+
 namespace {
 
 // The compositor's background, where no window is (scripts/with-display's weston.ini).
 constexpr std::uint32_t kCompositorBackground = 0x202020;
 
-// On Wayland, the client's windows are not X windows: the window is the block of the screen
-// that is not background, at least a row and a column of it wide (the pointer is smaller).
+// Under weston, the client's windows are not on the test's X server: the window is the block of
+// the screen that is not background, at least a row and a column of it wide (the pointer is
+// smaller). The shadow weston draws around an X window is darker than the background.
 std::optional<WindowInfo> WindowOnScreen(const XSession& x) {
     const Screenshot shot = x.Capture(0, 0, x.ScreenWidth(), x.ScreenHeight());
     constexpr int kAtLeast = 200;
+    auto background = [](std::uint32_t pixel) {
+        std::uint32_t red = pixel >> 16, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        return red == green && green == blue && red <= (kCompositorBackground & 0xFF);
+    };
     std::vector<int> rows(shot.height), columns(shot.width);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if (shot.pixels[y * shot.width + x] != kCompositorBackground) {
+            if (!background(shot.pixels[y * shot.width + x])) {
                 ++rows[y];
                 ++columns[x];
             }
@@ -119,17 +132,19 @@ std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, 
 void ClientTest::SetUp() {
     if (OnWayland())
         return;
-    ASSERT_TRUE(x_.WindowManagerRunning()) << "end-to-end tests run under a window manager";
+    ASSERT_TRUE(Windows().WindowManagerRunning()) << "end-to-end tests run under a window manager";
 }
 
 void ClientTest::RefreshWindow() {
-    if (!OnWayland()) {
+    if (!OnCompositor()) {
         window_ = x_.Describe(window_.id);
         return;
     }
-    if (auto found = WindowOnScreen(x_))
+    if (auto found = WindowOnScreen(x_)) {
+        found->id = window_.id;  // Xwayland's window, which stays the same
+        found->pid = window_.pid;
         window_ = *found;
-    else
+    } else
         window_.viewable = false;
 }
 
@@ -233,7 +248,7 @@ size_t WaylandTrace::Requests(const std::string& interfaceAndRequest) {
 }
 
 size_t ClientTest::PopupCount() const {
-    return trace_ ? trace_->Popups() : x_.PopupWindows().size();
+    return trace_ ? trace_->Popups() : Windows().PopupWindows().size();
 }
 
 void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
@@ -270,6 +285,12 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments,
         }
         errorFile = trace_->Path();
     }
+    if (OnXWayland()) {
+        // X11 through Xwayland only.
+        variables.insert(variables.begin(),
+                         {std::string("DISPLAY=") + std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"),
+                          "GDK_BACKEND=x11", "WAYLAND_DISPLAY"});
+    }
     client_ = std::make_unique<Process>(argv, variables, false, errorFile);
 }
 
@@ -295,7 +316,7 @@ std::vector<WindowInfo> ClientTest::ClientWindows() const {
         }
         return ours;
     }
-    for (const auto& window : x_.ClientWindows())
+    for (const auto& window : Windows().ClientWindows())
         if (client_ && window.pid == client_->Pid())
             ours.push_back(window);
     return ours;
@@ -315,6 +336,10 @@ std::vector<WindowInfo> ClientTest::Dialogs() const {
     return dialogs;
 }
 
+bool ClientTest::DialogOnScreen() const {
+    return ColorOnScreen(x_, kDialogFace, 5000).has_value();
+}
+
 bool ClientTest::Shows(const std::string& title) const {
     auto windows = ClientWindows();
     return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& window) {
@@ -324,7 +349,21 @@ bool ClientTest::Shows(const std::string& title) const {
 
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
-    if (OnWayland()) {
+    if (OnXWayland() && !viewable) {
+        // Not on the screen: Xwayland's window alone.
+        bool ok = WaitUntil([&] {
+            for (const auto& window : ClientWindows())
+                if (window.title == kApplicationTitle) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        }, 15s);
+        EXPECT_TRUE(ok) << "the main window did not appear";
+        window_ = found;
+        return found;
+    }
+    if (OnCompositor()) {
         // Shown whole: at least the window's size (more when maximised), and the same on two
         // looks in a row.
         std::optional<WindowInfo> last;
@@ -340,6 +379,16 @@ WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
         if (ok) {
             found = *last;
             found.pid = client_ ? client_->Pid() : 0;
+        }
+        if (ok && OnXWayland()) {
+            // Its X window, for what the tests read there; its place is the screen's.
+            WaitUntil([&] {
+                for (const auto& window : ClientWindows())
+                    if (window.title == kApplicationTitle && window.viewable)
+                        found.id = window.id;
+                return found.id != 0;
+            }, 5s);
+            EXPECT_NE(found.id, 0u) << "no X window of the client's on Xwayland";
         }
         window_ = found;
         return found;
@@ -399,7 +448,7 @@ std::string ClientTest::CopiedPageText() {
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
     if (!OnWayland())
-        return x_.ClipboardText();
+        return Windows().ClipboardText();
     // The Wayland clipboard, which weston does not share with its X server: wl-paste reads it
     // as a client of the compositor's, through a window of its own for the moment it takes.
     std::string text;

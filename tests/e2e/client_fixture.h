@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ inline constexpr int kOuterHeight = 683;
 // Whether the test runs on a Wayland compositor (scripts/with-display with weston): the client
 // then gets the Wayland display only, and its window is found on the screen, not in X.
 bool OnWayland();
+// Whether the client runs on X11 through weston's Xwayland (scripts/with-display with
+// weston-xwayland): its windows are X windows there, their places and pixels the outer screen's.
+bool OnXWayland();
+// Either: the compositor, not an X window manager, places the client's windows, and the tests
+// find them on the screen.
+bool OnCompositor();
 
 // Where the screen shows at least `minimum` pixels of `color`: their bounding box, as a
 // WindowInfo's place and size. On Wayland the client's pop-ups and dialogs are no X windows, so
@@ -80,6 +87,9 @@ protected:
     // All of the client's top-level windows the window manager has seen mapped; on Wayland, the
     // shown ones, from the client's trace (ids 0, titles as set).
     std::vector<WindowInfo> ClientWindows() const;
+    // The X server the client's windows are on: the test's own, or Xwayland. Input and
+    // screenshots always go through x_.
+    XSession& Windows() const { return inner_ ? *inner_ : const_cast<XSession&>(x_); }
     // The client's protocol trace (on Wayland only, else null).
     WaylandTrace* Trace() const { return trace_.get(); }
     // The engine's menus and other pop-ups shown: X's override-redirect windows, or on Wayland
@@ -89,6 +99,9 @@ protected:
     // Wayland, where their titles cannot be read from outside, one with no title while a dialog
     // shows.
     std::vector<WindowInfo> Dialogs() const;
+    // Under weston: the screen still shows a dialog's face (weston takes a window off the
+    // screen a moment after X has unmapped it).
+    bool DialogOnScreen() const;
     // A shown window of the client has this title.
     bool Shows(const std::string& title) const;
 
@@ -118,6 +131,9 @@ protected:
     static std::string PublicPort();
 
     XSession x_;
+    std::unique_ptr<XSession> inner_ = OnXWayland() ? std::make_unique<XSession>(
+                                           std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"))
+                                                    : nullptr;
     std::unique_ptr<Process> portal_;
     std::unique_ptr<Process> client_;
     WindowInfo window_;

@@ -28,11 +28,14 @@ protected:
             EXPECT_EQ(toplevels[1].parent, toplevels[0].object) << pane;
         } else {
             EXPECT_EQ(Dialogs()[0].title, kApplicationTitle) << pane;
-            EXPECT_EQ(x_.TransientFor(Dialogs()[0].id), window_.id) << pane;
-            // Centred with its frame on the screen, where the main window started centred too.
+            EXPECT_EQ(Windows().TransientFor(Dialogs()[0].id), window_.id) << pane;
+        }
+        // Centred with its frame on the screen, where the main window started centred too; under
+        // weston the compositor places it (README).
+        if (!OnCompositor()) {
             auto centre = [&](bool onMainWindow) {
-                const WindowInfo notice = x_.Describe(Dialogs()[0].id);
-                const auto frame = x_.FrameExtents(notice.id);  // left, right, top, bottom
+                const WindowInfo notice = Windows().Describe(Dialogs()[0].id);
+                const auto frame = Windows().FrameExtents(notice.id);  // left, right, top, bottom
                 if (frame.size() != 4)
                     return false;
                 int x = notice.x - int(frame[0]) + (notice.width + int(frame[0] + frame[1])) / 2;
@@ -47,6 +50,8 @@ protected:
         EXPECT_EQ(PopupCount(), popupsBefore) << pane << ": a context menu opened";
         x_.Key("Return");
         EXPECT_TRUE(WaitUntil([&] { return Dialogs().empty(); }, 5s)) << pane;
+        if (OnXWayland())
+            EXPECT_TRUE(WaitUntil([&] { return !DialogOnScreen(); }, 5s)) << pane;
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(PopupCount(), popupsBefore) << pane << ": a context menu opened";
         EXPECT_EQ(ClientWindows().size(), 1u) << pane << ": the notice is gone";
@@ -83,6 +88,8 @@ TEST_F(GuardTest, RightClickOutsideThePanesShowsNothing) {
 // The context-menu key is not a right press: it passes the guard and the page's menu opens.
 TEST_F(GuardTest, TheContextMenuKeyStillReachesThePage) {
     ClickAt(360, 400);  // focus the start page
+    if (!OnWayland())  // the compositor gives Xwayland's window the keyboard a moment later
+        ASSERT_TRUE(WaitUntil([&] { return Windows().HasFocus(window_.id); }, 5s));
     const size_t popupsBefore = PopupCount();
     x_.Key("Menu");
     EXPECT_TRUE(WaitUntil([&] { return PopupCount() > popupsBefore; }, 5s));

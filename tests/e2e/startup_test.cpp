@@ -33,7 +33,7 @@ TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
     EXPECT_EQ(window.x, (x_.ScreenWidth() - kOuterWidth) / 2);
     EXPECT_EQ(window.y, (x_.ScreenHeight() - kOuterHeight) / 2);
     EXPECT_EQ(window.title, kApplicationTitle);
-    EXPECT_EQ(x_.FrameExtents(window.id), (std::vector<long>{0, 0, 0, 0}));
+    EXPECT_EQ(Windows().FrameExtents(window.id), (std::vector<long>{0, 0, 0, 0}));
     // The secondary window is never mapped, so the window manager never lists it.
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     EXPECT_EQ(ClientWindows().size(), 1u);
@@ -61,17 +61,30 @@ TEST_F(StartupTest, StartedMinimizedRequestsNothingUntilTheFirstRestore) {
         EXPECT_EQ(ClientWindows().size(), 1u);
         return;
     }
+    if (OnXWayland()) {
+        // The client maps its window as an icon, as on any X server; weston's window manager for
+        // Xwayland shows it all the same and tells it so, and the client loads its pages as at
+        // a restore.
+        WindowInfo window = WaitForMainWindow();
+        EXPECT_TRUE(Windows().StartsIconic(window.id));
+        ASSERT_TRUE(WaitForRequest(kSidePanelPage, 20s));
+        WaitForQuiet();
+        EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+        EXPECT_TRUE(Dialogs().empty()) << "no error";
+        return;
+    }
     WindowInfo window = WaitForMainWindow(false);
     EXPECT_FALSE(window.viewable);
-    EXPECT_TRUE(x_.HasState(window.id, "_NET_WM_STATE_HIDDEN"));
+    EXPECT_TRUE(Windows().StartsIconic(window.id));
+    EXPECT_TRUE(Windows().HasState(window.id, "_NET_WM_STATE_HIDDEN"));
     WaitForQuiet(2000ms);
     EXPECT_TRUE(Requests().empty());
 
-    x_.RequestActivate(window.id);
+    Windows().RequestActivate(window.id);
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     WaitForQuiet();
     EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
-    EXPECT_TRUE(x_.Describe(window.id).viewable);
+    EXPECT_TRUE(Windows().Describe(window.id).viewable);
 }
 
 TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
@@ -92,8 +105,8 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
         EXPECT_EQ(window_.height, x_.ScreenHeight());
     } else {
         // The window manager knows it is maximised, so its restore and its buttons agree.
-        EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
-        EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+        EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
+        EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
     }
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     const std::uint32_t windowColor = 0xF0F0F0;
@@ -136,8 +149,8 @@ TEST_F(StartupTest, TheTaskbarEntryHasTheTitleAndTheDesktopEntrysName) {
         return;
     }
     EXPECT_EQ(window.title, kApplicationTitle);
-    EXPECT_EQ(x_.InstanceName(window.id), windowClass);
-    EXPECT_TRUE(x_.HasProperty(window.id, "_NET_WM_ICON"));
+    EXPECT_EQ(Windows().InstanceName(window.id), windowClass);
+    EXPECT_TRUE(Windows().HasProperty(window.id, "_NET_WM_ICON"));
 }
 
 TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {
@@ -145,7 +158,7 @@ TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {
     StartClient();
     WindowInfo window = WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
-    x_.RequestClose(window.id);
+    Windows().RequestClose(window.id);
     EXPECT_EQ(client_->Wait(10s), std::optional<int>(0));
 }
 
