@@ -23,8 +23,26 @@ protected:
 
 TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
     const WindowInfo before = window_;
-    x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
-            ScreenY(kBackgroundY) + 50);
+    if (OnCompositor()) {
+        // The compositor moves the window from the press, once the client asks while the button
+        // is still down: a user's drag outlasts the client's answer, XTest's need not, so the
+        // drag goes on once the client has asked (its trace on Wayland, the window manager's
+        // request through Xwayland).
+        if (OnXWayland())
+            Windows().WatchRootMessages();
+        x_.MovePointer(ScreenX(kBackgroundX), ScreenY(kBackgroundY));
+        x_.Press(1);
+        EXPECT_TRUE(WaitUntil([&] {
+            return OnWayland() ? Trace()->Requests("xdg_toplevel.move") == 1
+                               : Windows().RootMessages("_NET_WM_MOVERESIZE", window_.id) == 1;
+        }, 5s)) << "the client did not ask the compositor to move the window";
+        for (int i = 1; i <= 10; ++i)
+            x_.MovePointer(ScreenX(kBackgroundX) + 10 * i, ScreenY(kBackgroundY) + 5 * i);
+        x_.Release(1);
+    } else {
+        x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
+                ScreenY(kBackgroundY) + 50);
+    }
     WaitUntil([&] {
         RefreshWindow();
         return window_.x == before.x + 100 && window_.y == before.y + 50;

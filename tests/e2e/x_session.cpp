@@ -369,7 +369,7 @@ void XSession::WatchRootMessages() {
     XSync(display_, False);
 }
 
-int XSession::RootMessages(const char* type, Window window, long data0) {
+int XSession::RootMessages(const char* type, Window window, std::optional<long> data0) {
     XEvent event;
     while (XCheckTypedEvent(display_, ClientMessage, &event))
         rootMessages_.push_back(event.xclient);
@@ -377,7 +377,7 @@ int XSession::RootMessages(const char* type, Window window, long data0) {
     int count = 0;
     for (const auto& message : rootMessages_)
         if (message.message_type == atom && message.window == window &&
-            message.data.l[0] == data0)
+            (!data0 || message.data.l[0] == *data0))
             ++count;
     return count;
 }

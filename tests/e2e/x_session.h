@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,8 @@ public:
     // From now on, keeps the client messages sent to the root window (requests to the window
     // manager, as the client's own minimise sends).
     void WatchRootMessages();
-    // How many of those had that type, for that window, with that first value.
-    int RootMessages(const char* type, Window window, long data0);
+    // How many of those had that type, for that window (and that first value, if given).
+    int RootMessages(const char* type, Window window, std::optional<long> data0 = {});
 
 private:
     Display* display_;
