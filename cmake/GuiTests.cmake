@@ -1,6 +1,6 @@
 # add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
 #               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]
-#               [WAYLAND gtest-filter]):
+#               [WAYLAND gtest-filter] [XWAYLAND gtest-filter]):
 # registers a GoogleTest executable whose cases each run on an X server and a session bus of their
 # own. Cases that share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
 # ALONE: nothing else runs beside the cases, whose outcome depends on the engine's own timers
@@ -9,10 +9,12 @@
 # "OtherFonts.", under a font configuration that prefers other faces (tests/fonts/).
 # WAYLAND registers the cases the filter names a second time, prefixed "Wayland.", on weston
 # nested in the X server, the client on GDK's Wayland backend (scripts/with-display).
+# XWAYLAND registers them a second time, prefixed "XWayland.", on the same weston running
+# Xwayland, the client on X11 there.
 set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
 
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND"
+  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND;XWAYLAND"
                         "ENVIRONMENT" ${ARGN})
   # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
@@ -48,5 +50,10 @@ function(add_gui_tests target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
       TEST_PREFIX Wayland. TEST_FILTER ${ARG_WAYLAND}
       PROPERTIES ${properties} ENVIRONMENT TANDREL_TEST_COMPOSITOR=weston)
+  endif()
+  if(ARG_XWAYLAND)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX XWayland. TEST_FILTER ${ARG_XWAYLAND}
+      PROPERTIES ${properties} ENVIRONMENT TANDREL_TEST_COMPOSITOR=weston-xwayland)
   endif()
 endfunction()

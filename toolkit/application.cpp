@@ -124,15 +124,32 @@ void UnregisterForm(TForm* form) {
         std::erase(loop->forms, form);
 }
 
+namespace {
+
+// Whether the X server is a Wayland compositor's Xwayland, which names its outputs XWAYLAND0 and
+// on: the compositor places the windows there, and a window the client moves stays put.
+bool IsXwayland(GdkDisplay* display) {
+    if (!GDK_IS_X11_DISPLAY(display))
+        return false;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        const char* model = gdk_monitor_get_model(gdk_display_get_monitor(display, i));
+        if (model && g_str_has_prefix(model, "XWAYLAND"))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void MoveWithPointer(TForm& form) {
     auto* loop = LoopAccess::Loop();
     if (!loop || loop->moving || !gtk_widget_get_mapped(form.Widget()))
         return;
     GdkWindow* window = gtk_widget_get_window(form.Widget());
     GdkDisplay* display = gdk_window_get_display(window);
-    if (!GDK_IS_X11_DISPLAY(display)) {
-        // A Wayland client cannot place its window: the compositor moves it, from the press
-        // until the button goes up.
+    if (!GDK_IS_X11_DISPLAY(display) || IsXwayland(display)) {
+        // A Wayland client cannot place its window, nor an X client of Xwayland: the compositor
+        // moves it, from the press until the button goes up.
         GdkEvent* press = gtk_get_current_event();
         if (press && press->type == GDK_BUTTON_PRESS)
             gtk_window_begin_move_drag(GTK_WINDOW(form.Widget()), int(press->button.button),

@@ -128,6 +128,9 @@ TForm::TForm(TComponent* owner)
 }
 
 TForm::~TForm() {
+    if (minimizeAfterPaint_)
+        g_signal_handler_disconnect(gdk_window_get_frame_clock(gtk_widget_get_window(Widget())),
+                                    minimizeAfterPaint_);
     DestroyComponents();
     detail::UnregisterForm(this);
     if (Application && Application->mainForm_ == this)
@@ -194,6 +197,23 @@ void TForm::ShowNative(bool minimized) {
     GtkWindow* window = GTK_WINDOW(Widget());
     PlaceOnFirstShowing();
     ApplyWindowState();
+    if (minimized && !GDK_IS_X11_DISPLAY(gtk_widget_get_display(Widget()))) {
+        // A Wayland compositor minimises only a window it already shows, and never tells the
+        // client that it was minimised or restored: the form is visible from the start and asks
+        // to be minimised once its first frame has gone out.
+        gtk_window_set_focus_on_map(window, FALSE);
+        gtk_widget_realize(Widget());
+        GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(Widget()));
+        minimizeAfterPaint_ = g_signal_connect_after(
+            clock, "after-paint", G_CALLBACK(+[](GdkFrameClock* clock, TForm* self) {
+                g_signal_handler_disconnect(clock, self->minimizeAfterPaint_);
+                self->minimizeAfterPaint_ = 0;
+                gtk_window_iconify(GTK_WINDOW(self->Widget()));
+            }), this);
+        BecomeVisible();
+        gtk_widget_show(Widget());
+        return;
+    }
     if (minimized) {
         iconOnly_ = true;
         gtk_window_set_focus_on_map(window, FALSE);

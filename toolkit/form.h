@@ -92,6 +92,7 @@ private:
     TWindowState windowState_ = TWindowState::wsNormal;
     bool placed_ = false;  // centred once, at the first showing
     bool iconOnly_ = false;  // mapped minimised at start, not yet visible
+    unsigned long minimizeAfterPaint_ = 0;  // on Wayland, the minimise asked after the first frame
     TControl* activeControl_ = nullptr;
     bool focusRingShown_ = false;
 };

@@ -249,12 +249,12 @@ def window_painted(screen, pid):
     return False
 
 
-def measure(argv, portal, pages, settle, screen=None):
+def measure(argv, portal, pages, settle, screen=None, env=None):
     """One run of a program; with a screen, also the time to its window painted."""
     portal.reset()
     start = time.monotonic()
     process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
+                               start_new_session=True, env=env)
     painted = loaded = None
     peak = 0
     shared = False  # other engine processes ran beside it
@@ -300,7 +300,15 @@ def main():
     parser.add_argument("--public-port", type=int, default=8611)
     parser.add_argument("--baseline", metavar="BUILD",
                         help="another build whose client runs in the same rounds (an older commit)")
+    parser.add_argument("--wayland", action="store_true",
+                        help="run the programs on the Wayland display only (scripts/with-display "
+                             "with TANDREL_TEST_COMPOSITOR=weston): loaded and memory, no painted")
     args = parser.parse_args()
+    env = None
+    if args.wayland:
+        if not os.environ.get("WAYLAND_DISPLAY"):
+            sys.exit("run.py: --wayland needs WAYLAND_DISPLAY")
+        env = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
 
     wanted = {"TANDREL_PORTAL_SERVER_HOST": args.portal_port,
               "TANDREL_PUBLIC_SITE_HOST": args.public_port}
@@ -320,15 +328,25 @@ def main():
                 "--disable-sync", "--disable-quic"]
     if os.geteuid() == 0:
         chromium.append("--no-sandbox")
+    x11_screen = screen
+    if args.wayland:
+        chromium.append("--ozone-platform=wayland")
+        screen = None  # the windows are not on the X server: the pixel cannot be read
     programs = [
         ("tandrel-client", [os.path.join(args.build, "tandrel-client")], CLIENT_PAGES, screen),
         ("surf", ["surf", start_page], {"/company/client/res_main.aspx"}, None),
         ("chromium --app", chromium, {"/company/client/res_main.aspx"}, None),
     ]
+    if args.wayland:
+        # In the same rounds, the client on the X server beneath weston (no window manager; a
+        # window mapped there is above weston's), for a ratio the machine's mood cannot skew.
+        programs.insert(1, ("client on X11", [os.path.join(args.build, "tandrel-client")],
+                            CLIENT_PAGES, x11_screen))
     floor = os.path.join(args.build, "bench", "startup", "startup_floor")
     skin = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main_window",
                         "skin", "main.jpg")
-    programs.insert(1, ("floor (GTK)", [floor, skin], set(), screen))
+    if screen:  # the floor's one figure is its painted time
+        programs.insert(1, ("floor (GTK)", [floor, skin], set(), screen))
     if args.baseline:
         programs.insert(1, ("baseline client", [os.path.join(args.baseline, "tandrel-client")],
                             CLIENT_PAGES, screen))
@@ -338,8 +356,13 @@ def main():
             for name, argv, pages, watch in programs:
                 if shutil.which(argv[0]) is None and not os.path.exists(argv[0]):
                     continue
+                on_x11 = name == "client on X11"
+                program_env = env
+                if on_x11:
+                    program_env = {k: v for k, v in os.environ.items() if k != "WAYLAND_DISPLAY"}
+                    program_env["GDK_BACKEND"] = "x11"
                 results.setdefault(name, []).append(
-                    measure(argv, portal, pages, args.settle, watch))
+                    measure(argv, portal, pages, args.settle, watch, program_env))
     finally:
         portal.stop()
         shutil.rmtree(profile, ignore_errors=True)
@@ -364,6 +387,9 @@ def main():
     baseline = medians.get("baseline client")
     if ours and baseline and ours["loaded"] and baseline["loaded"]:
         print(f"client/baseline: time {ours['loaded'] / baseline['loaded']:.2f}, memory {ours['pss_mb'] / baseline['pss_mb']:.2f}")
+    x11 = medians.get("client on X11")
+    if ours and x11 and ours["loaded"] and x11["loaded"]:
+        print(f"client Wayland/X11: time {ours['loaded'] / x11['loaded']:.2f}, memory {ours['pss_mb'] / x11['pss_mb']:.2f}")
     floor = medians.get("floor (GTK)")
     if ours and floor and ours["painted"] and floor["painted"]:
         print(f"client/floor: painted {ours['painted'] / floor['painted']:.2f}")

@@ -2,6 +2,8 @@
 // close zones, restoring from the window manager.
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+
 #include "client_fixture.h"
 
 namespace e2e {
@@ -21,8 +23,26 @@ protected:
 
 TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
     const WindowInfo before = window_;
-    x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
-            ScreenY(kBackgroundY) + 50);
+    if (OnCompositor()) {
+        // The compositor moves the window from the press, once the client asks while the button
+        // is still down: a user's drag outlasts the client's answer, XTest's need not, so the
+        // drag goes on once the client has asked (its trace on Wayland, the window manager's
+        // request through Xwayland).
+        if (OnXWayland())
+            Windows().WatchRootMessages();
+        x_.MovePointer(ScreenX(kBackgroundX), ScreenY(kBackgroundY));
+        x_.Press(1);
+        EXPECT_TRUE(WaitUntil([&] {
+            return OnWayland() ? Trace()->Requests("xdg_toplevel.move") == 1
+                               : Windows().RootMessages("_NET_WM_MOVERESIZE", window_.id) == 1;
+        }, 5s)) << "the client did not ask the compositor to move the window";
+        for (int i = 1; i <= 10; ++i)
+            x_.MovePointer(ScreenX(kBackgroundX) + 10 * i, ScreenY(kBackgroundY) + 5 * i);
+        x_.Release(1);
+    } else {
+        x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
+                ScreenY(kBackgroundY) + 50);
+    }
     WaitUntil([&] {
         RefreshWindow();
         return window_.x == before.x + 100 && window_.y == before.y + 50;
@@ -75,13 +95,31 @@ TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
         EXPECT_TRUE(client_->Running());
         return;
     }
+    if (OnXWayland()) {
+        // The client asks weston's window manager for Xwayland as it asks any (ICCCM's
+        // WM_CHANGE_STATE), and weston 10's does not minimise X windows: the window stays as
+        // it was, and the client runs on.
+        Windows().WatchRootMessages();
+        ClickAt(888, 12);
+        EXPECT_TRUE(WaitUntil([&] {
+            return Windows().RootMessages("WM_CHANGE_STATE", window_.id, IconicState) == 1;
+        }, 5s)) << "the client did not ask to be minimised";
+        std::this_thread::sleep_for(500ms);
+        RefreshWindow();
+        EXPECT_TRUE(window_.viewable);
+        EXPECT_EQ(window_.x, before.x);
+        EXPECT_EQ(window_.y, before.y);
+        EXPECT_TRUE(Dialogs().empty()) << "no error";
+        EXPECT_TRUE(client_->Running());
+        return;
+    }
     const size_t requestsBefore = Requests().size();
     ClickAt(888, 12);
-    ASSERT_TRUE(WaitUntil([&] { return !x_.Describe(window_.id).viewable; }, 5s));
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_HIDDEN"));
+    ASSERT_TRUE(WaitUntil([&] { return !Windows().Describe(window_.id).viewable; }, 5s));
+    EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_HIDDEN"));
 
-    x_.RequestActivate(window_.id);
-    ASSERT_TRUE(WaitUntil([&] { return x_.Describe(window_.id).viewable; }, 5s));
+    Windows().RequestActivate(window_.id);
+    ASSERT_TRUE(WaitUntil([&] { return Windows().Describe(window_.id).viewable; }, 5s));
     WaitForQuiet(1000ms);
     RefreshWindow();
     EXPECT_EQ(window_.x, before.x);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -44,20 +45,33 @@ bool OnWayland() {
     return std::getenv("TANDREL_TEST_WAYLAND") != nullptr;
 }
 
+bool OnXWayland() {
+    return std::getenv("TANDREL_TEST_XWAYLAND") != nullptr;
+}
+
+bool OnCompositor() {
+    return OnWayland() || OnXWayland();
+}
+
 namespace {
 
 // The compositor's background, where no window is (scripts/with-display's weston.ini).
 constexpr std::uint32_t kCompositorBackground = 0x202020;
 
-// On Wayland, the client's windows are not X windows: the window is the block of the screen
-// that is not background, at least a row and a column of it wide (the pointer is smaller).
+// Under weston, the client's windows are not on the test's X server: the window is the block of
+// the screen that is not background, at least a row and a column of it wide (the pointer is
+// smaller). The shadow weston draws around an X window is darker than the background.
 std::optional<WindowInfo> WindowOnScreen(const XSession& x) {
     const Screenshot shot = x.Capture(0, 0, x.ScreenWidth(), x.ScreenHeight());
     constexpr int kAtLeast = 200;
+    auto background = [](std::uint32_t pixel) {
+        std::uint32_t red = pixel >> 16, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+        return red == green && green == blue && red <= (kCompositorBackground & 0xFF);
+    };
     std::vector<int> rows(shot.height), columns(shot.width);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if (shot.pixels[y * shot.width + x] != kCompositorBackground) {
+            if (!background(shot.pixels[y * shot.width + x])) {
                 ++rows[y];
                 ++columns[x];
             }
@@ -118,23 +132,123 @@ std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, 
 void ClientTest::SetUp() {
     if (OnWayland())
         return;
-    ASSERT_TRUE(x_.WindowManagerRunning()) << "end-to-end tests run under a window manager";
+    ASSERT_TRUE(Windows().WindowManagerRunning()) << "end-to-end tests run under a window manager";
 }
 
 void ClientTest::RefreshWindow() {
-    if (!OnWayland()) {
+    if (!OnCompositor()) {
         window_ = x_.Describe(window_.id);
         return;
     }
-    if (auto found = WindowOnScreen(x_))
+    if (auto found = WindowOnScreen(x_)) {
+        found->id = window_.id;  // Xwayland's window, which stays the same
+        found->pid = window_.pid;
         window_ = *found;
-    else
+    } else
         window_.viewable = false;
 }
 
 void ClientTest::TearDown() {
     client_.reset();
     portal_.reset();
+    if (trace_)
+        std::remove(trace_->Path().c_str());
+}
+
+namespace {
+
+// The quoted first argument of a traced request: set_title("...").
+std::string QuotedArgument(const std::string& call) {
+    auto open = call.find("(\"");
+    auto close = call.rfind("\")");
+    if (open == std::string::npos || close == std::string::npos || close < open + 2)
+        return {};
+    return call.substr(open + 2, close - open - 2);
+}
+
+// "xdg_surface@23.get_toplevel(new id xdg_toplevel@24)" -> "xdg_toplevel@24"
+std::string NewObject(const std::string& call, const std::string& interface) {
+    auto at = call.find("new id " + interface + "@");
+    if (at == std::string::npos)
+        return {};
+    at += 7;
+    auto end = call.find_first_of(",)", at);
+    return call.substr(at, end - at);
+}
+
+}  // namespace
+
+void WaylandTrace::Read() {
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file)
+        return;
+    std::fseek(file, offset_, SEEK_SET);
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        pending_.append(buffer, n);
+        offset_ += static_cast<long>(n);
+    }
+    std::fclose(file);
+    size_t start = 0, end;
+    while ((end = pending_.find('\n', start)) != std::string::npos) {
+        std::string line = pending_.substr(start, end - start);
+        start = end + 1;
+        // Requests are the lines with an arrow: "[1234.567]  -> object@id.request(args)".
+        auto arrow = line.find(" -> ");
+        if (arrow == std::string::npos)
+            continue;
+        std::string call = line.substr(arrow + 4);
+        auto dot = call.find('.');
+        auto paren = call.find('(');
+        if (dot == std::string::npos || paren == std::string::npos || paren < dot)
+            continue;
+        std::string object = call.substr(0, dot);
+        std::string request = call.substr(dot + 1, paren - dot - 1);
+        requests_.push_back(object.substr(0, object.find('@')) + "." + request);
+        auto toplevel = std::find_if(toplevels_.begin(), toplevels_.end(),
+                                     [&](const WaylandToplevel& t) { return t.object == object; });
+        if (request == "get_toplevel") {
+            if (auto made = NewObject(call, "xdg_toplevel"); !made.empty())
+                toplevels_.push_back({made, {}, {}, {}});
+        } else if (request == "get_popup") {
+            if (auto made = NewObject(call, "xdg_popup"); !made.empty())
+                popups_.push_back(made);
+        } else if (request == "destroy") {
+            if (toplevel != toplevels_.end())
+                toplevels_.erase(toplevel);
+            std::erase(popups_, object);
+        } else if (toplevel != toplevels_.end()) {
+            if (request == "set_title")
+                toplevel->title = QuotedArgument(call);
+            else if (request == "set_app_id")
+                toplevel->appId = QuotedArgument(call);
+            else if (request == "set_parent") {
+                std::string argument = call.substr(paren + 1, call.rfind(')') - paren - 1);
+                toplevel->parent = argument == "nil" ? std::string() : argument;
+            }
+        }
+    }
+    pending_.erase(0, start);
+}
+
+std::vector<WaylandToplevel> WaylandTrace::Toplevels() {
+    Read();
+    return toplevels_;
+}
+
+size_t WaylandTrace::Popups() {
+    Read();
+    return popups_.size();
+}
+
+size_t WaylandTrace::Requests(const std::string& interfaceAndRequest) {
+    Read();
+    return std::count(requests_.begin(), requests_.end(), interfaceAndRequest);
+}
+
+size_t ClientTest::PopupCount() const {
+    return trace_ ? trace_->Popups() : Windows().PopupWindows().size();
 }
 
 void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
@@ -155,9 +269,29 @@ void ClientTest::StartClient(const std::vector<std::string>& arguments,
     std::vector<std::string> argv{TANDREL_CLIENT_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = environment;
-    if (OnWayland())
+    std::string errorFile;
+    if (OnWayland()) {
         variables.insert(variables.begin(), "DISPLAY");  // the Wayland display only
-    client_ = std::make_unique<Process>(argv, variables, false);
+        // What the client tells the compositor, which the test cannot ask the compositor for.
+        variables.insert(variables.begin(), "WAYLAND_DEBUG=client");
+        if (!trace_) {
+            char path[] = "/tmp/tandrel-e2e-trace-XXXXXX";
+            int fd = mkstemp(path);
+            if (fd >= 0)
+                close(fd);
+            trace_ = std::make_unique<WaylandTrace>(path);
+        } else {
+            trace_ = std::make_unique<WaylandTrace>(trace_->Path());
+        }
+        errorFile = trace_->Path();
+    }
+    if (OnXWayland()) {
+        // X11 through Xwayland only.
+        variables.insert(variables.begin(),
+                         {std::string("DISPLAY=") + std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"),
+                          "GDK_BACKEND=x11", "WAYLAND_DISPLAY"});
+    }
+    client_ = std::make_unique<Process>(argv, variables, false, errorFile);
 }
 
 void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptions) {
@@ -172,7 +306,17 @@ void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptio
 
 std::vector<WindowInfo> ClientTest::ClientWindows() const {
     std::vector<WindowInfo> ours;
-    for (const auto& window : x_.ClientWindows())
+    if (trace_) {
+        for (const auto& toplevel : trace_->Toplevels()) {
+            WindowInfo window;
+            window.title = toplevel.title;
+            window.viewable = true;
+            window.pid = client_ ? client_->Pid() : 0;
+            ours.push_back(window);
+        }
+        return ours;
+    }
+    for (const auto& window : Windows().ClientWindows())
         if (client_ && window.pid == client_->Pid())
             ours.push_back(window);
     return ours;
@@ -192,6 +336,10 @@ std::vector<WindowInfo> ClientTest::Dialogs() const {
     return dialogs;
 }
 
+bool ClientTest::DialogOnScreen() const {
+    return ColorOnScreen(x_, kDialogFace, 5000).has_value();
+}
+
 bool ClientTest::Shows(const std::string& title) const {
     auto windows = ClientWindows();
     return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& window) {
@@ -201,13 +349,29 @@ bool ClientTest::Shows(const std::string& title) const {
 
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
-    if (OnWayland()) {
-        // Shown whole: the window's size, and the same on two looks in a row.
+    if (OnXWayland() && !viewable) {
+        // Not on the screen: Xwayland's window alone.
+        bool ok = WaitUntil([&] {
+            for (const auto& window : ClientWindows())
+                if (window.title == kApplicationTitle) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        }, 15s);
+        EXPECT_TRUE(ok) << "the main window did not appear";
+        window_ = found;
+        return found;
+    }
+    if (OnCompositor()) {
+        // Shown whole: at least the window's size (more when maximised), and the same on two
+        // looks in a row.
         std::optional<WindowInfo> last;
         bool ok = WaitUntil([&] {
             auto now = WindowOnScreen(x_);
             bool steady = now && last && now->x == last->x && now->y == last->y &&
-                          now->width == kOuterWidth && now->height == kOuterHeight;
+                          now->width == last->width && now->height == last->height &&
+                          now->width >= kOuterWidth && now->height >= kOuterHeight;
             last = now;
             return steady;
         }, 15s);
@@ -215,6 +379,16 @@ WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
         if (ok) {
             found = *last;
             found.pid = client_ ? client_->Pid() : 0;
+        }
+        if (ok && OnXWayland()) {
+            // Its X window, for what the tests read there; its place is the screen's.
+            WaitUntil([&] {
+                for (const auto& window : ClientWindows())
+                    if (window.title == kApplicationTitle && window.viewable)
+                        found.id = window.id;
+                return found.id != 0;
+            }, 5s);
+            EXPECT_NE(found.id, 0u) << "no X window of the client's on Xwayland";
         }
         window_ = found;
         return found;
@@ -273,7 +447,20 @@ void ClientTest::ClickAt(int clientX, int clientY, unsigned button) {
 std::string ClientTest::CopiedPageText() {
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
-    return x_.ClipboardText();
+    if (!OnWayland())
+        return Windows().ClipboardText();
+    // The Wayland clipboard, which weston does not share with its X server: wl-paste reads it
+    // as a client of the compositor's, through a window of its own for the moment it takes.
+    std::string text;
+    if (std::FILE* paste = popen("timeout 5 wl-paste --no-newline --type 'text/plain;charset=utf-8'"
+                                 " 2>/dev/null", "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, paste)) > 0)
+            text.append(buffer, n);
+        pclose(paste);
+    }
+    return text;
 }
 
 std::string ClientTest::MainPaneText() {

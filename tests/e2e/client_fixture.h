@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -22,11 +24,49 @@ inline constexpr int kOuterHeight = 683;
 // Whether the test runs on a Wayland compositor (scripts/with-display with weston): the client
 // then gets the Wayland display only, and its window is found on the screen, not in X.
 bool OnWayland();
+// Whether the client runs on X11 through weston's Xwayland (scripts/with-display with
+// weston-xwayland): its windows are X windows there, their places and pixels the outer screen's.
+bool OnXWayland();
+// Either: the compositor, not an X window manager, places the client's windows, and the tests
+// find them on the screen.
+bool OnCompositor();
 
 // Where the screen shows at least `minimum` pixels of `color`: their bounding box, as a
 // WindowInfo's place and size. On Wayland the client's pop-ups and dialogs are no X windows, so
 // the tests find them by their colours.
 std::optional<WindowInfo> ColorOnScreen(const XSession& x, std::uint32_t color, int minimum);
+
+// On Wayland, what the client told the compositor, read from its own protocol trace
+// (WAYLAND_DEBUG=client, on its standard error): the top-level windows and pop-ups it has shown
+// and not yet taken down. GTK makes a window's xdg_toplevel when it maps the window and destroys
+// it when it unmaps it, so these are the shown ones.
+struct WaylandToplevel {
+    std::string object;  // "xdg_toplevel@24"
+    std::string title;
+    std::string appId;
+    std::string parent;  // the parent's object, or empty
+};
+
+class WaylandTrace {
+public:
+    explicit WaylandTrace(std::string path) : path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+    std::vector<WaylandToplevel> Toplevels();
+    // xdg_popup objects: menus (the engine's context menu among them).
+    size_t Popups();
+    // Requests of that name seen so far ("xdg_toplevel.set_minimized"), on any object.
+    size_t Requests(const std::string& interfaceAndRequest);
+
+private:
+    void Read();
+
+    std::string path_;
+    long offset_ = 0;
+    std::string pending_;
+    std::vector<WaylandToplevel> toplevels_;
+    std::vector<std::string> popups_;
+    std::vector<std::string> requests_;
+};
 
 class ClientTest : public ::testing::Test {
 protected:
@@ -44,12 +84,24 @@ protected:
     // compositor shows a window of the main window's size (its id is 0, its title the
     // application title, and it is found again by RefreshWindow).
     WindowInfo WaitForMainWindow(bool viewable = true);
-    // All of the client's top-level windows the window manager has seen mapped.
+    // All of the client's top-level windows the window manager has seen mapped; on Wayland, the
+    // shown ones, from the client's trace (ids 0, titles as set).
     std::vector<WindowInfo> ClientWindows() const;
+    // The X server the client's windows are on: the test's own, or Xwayland. Input and
+    // screenshots always go through x_.
+    XSession& Windows() const { return inner_ ? *inner_ : const_cast<XSession&>(x_); }
+    // The client's protocol trace (on Wayland only, else null).
+    WaylandTrace* Trace() const { return trace_.get(); }
+    // The engine's menus and other pop-ups shown: X's override-redirect windows, or on Wayland
+    // the client's xdg_popups.
+    size_t PopupCount() const;
     // The client's shown top-level windows besides the main window: a notice, a dialog. On
     // Wayland, where their titles cannot be read from outside, one with no title while a dialog
     // shows.
     std::vector<WindowInfo> Dialogs() const;
+    // Under weston: the screen still shows a dialog's face (weston takes a window off the
+    // screen a moment after X has unmapped it).
+    bool DialogOnScreen() const;
     // A shown window of the client has this title.
     bool Shows(const std::string& title) const;
 
@@ -79,9 +131,13 @@ protected:
     static std::string PublicPort();
 
     XSession x_;
+    std::unique_ptr<XSession> inner_ = OnXWayland() ? std::make_unique<XSession>(
+                                           std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"))
+                                                    : nullptr;
     std::unique_ptr<Process> portal_;
     std::unique_ptr<Process> client_;
     WindowInfo window_;
+    std::unique_ptr<WaylandTrace> trace_;
 };
 
 }  // namespace e2e

@@ -173,7 +173,7 @@ TEST_F(FilesTest, ClosingTheClientInTheMiddleOfADownloadLeavesNothingBehind) {
     ASSERT_FALSE(network.empty());
     for (pid_t pid : network)
         kill(pid, SIGSTOP);
-    x_.RequestClose(window_.id);
+    Windows().RequestClose(window_.id);
     auto exitCode = client_->Wait(15s);
     for (pid_t pid : network)
         kill(pid, SIGKILL);
@@ -227,7 +227,7 @@ TEST_F(FilesTest, TheUploadFormSendsTheFileChosenInTheOpenDialog) {
     ClickAt(400, 500);
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
-    std::string page = x_.ClipboardText();
+    std::string page = Windows().ClipboardText();
     EXPECT_NE(page.find("上传成功"), std::string::npos) << page;
     EXPECT_NE(page.find("lesson-plan.txt"), std::string::npos) << page;
     EXPECT_NE(page.find("1234 字节"), std::string::npos) << page;

@@ -96,7 +96,7 @@ protected:
 
     size_t Popups() const {
         if (!OnWayland())
-            return x_.PopupWindows().size();
+            return Windows().PopupWindows().size();
         constexpr std::uint32_t kHintColor = 0xFFFFE1;
         constexpr int kBeside = 40;  // pixels between the pointer and the hint's nearest corner
         auto hint = ColorOnScreen(x_, kHintColor, 200);

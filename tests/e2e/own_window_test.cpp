@@ -120,21 +120,21 @@ TEST_P(WindowTrickTest, LeavesTheWindowsPlaceSizeAndStateAsTheyWere) {
     const TrickCase& c = GetParam();
     const std::string page = std::string("/test/window_tricks.html?do=") + c.trick;
     ASSERT_NO_FATAL_FAILURE(Start(*c.pane, page));
-    const WindowInfo before = x_.Describe(window_.id);
-    const std::vector<std::string> statesBefore = x_.States(window_.id);
+    const WindowInfo before = Windows().Describe(window_.id);
+    const std::vector<std::string> statesBefore = Windows().States(window_.id);
     ClickAt(c.pane->x, c.pane->y);
     ASSERT_TRUE(WaitForRequest(std::string("GET /test/echo?via=") + c.trick + "-done"))
         << "the page's script ran";
     // Time for the window manager to carry out whatever the client asked of it.
     std::this_thread::sleep_for(1500ms);
-    const WindowInfo after = x_.Describe(window_.id);
+    const WindowInfo after = Windows().Describe(window_.id);
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
     EXPECT_TRUE(after.viewable) << "the window went";
-    EXPECT_EQ(x_.States(window_.id), statesBefore);
-    EXPECT_FALSE(x_.HasState(window_.id, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_EQ(Windows().States(window_.id), statesBefore);
+    EXPECT_FALSE(Windows().HasState(window_.id, "_NET_WM_STATE_FULLSCREEN"));
     EXPECT_EQ(ClientWindows().size(), 1u) << "a window besides the main window";
     if (!c.answersAgain)
         return;

@@ -14,7 +14,8 @@
 namespace e2e {
 
 Process::Process(const std::vector<std::string>& argv,
-                 const std::vector<std::string>& environment, bool captureOutput) {
+                 const std::vector<std::string>& environment, bool captureOutput,
+                 const std::string& errorFile) {
     int out[2] = {-1, -1};
     if (captureOutput && pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -30,6 +31,12 @@ Process::Process(const std::vector<std::string>& argv,
             _exit(127);
         if (captureOutput)
             dup2(out[1], STDOUT_FILENO);
+        if (!errorFile.empty()) {
+            int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(127);
+            dup2(fd, STDERR_FILENO);
+        }
         for (const auto& variable : environment) {
             if (variable.find('=') == std::string::npos)
                 unsetenv(variable.c_str());  // a name alone: not given to the process

@@ -20,9 +20,11 @@ using Clock = std::chrono::steady_clock;
 class Process {
 public:
     // Starts argv[0] with the rest as arguments and `environment` (NAME=value; a NAME alone is
-    // taken away) added. Without captureOutput, its standard output is the test's own.
+    // taken away) added. Without captureOutput, its standard output is the test's own; with an
+    // errorFile, its standard error goes there.
     Process(const std::vector<std::string>& argv,
-            const std::vector<std::string>& environment = {}, bool captureOutput = true);
+            const std::vector<std::string>& environment = {}, bool captureOutput = true,
+            const std::string& errorFile = {});
     ~Process();  // ends the process if it still runs
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

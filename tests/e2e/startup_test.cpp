@@ -2,6 +2,9 @@
 // show commands, and closing from the window manager.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client_fixture.h"
 
 namespace e2e {
@@ -30,7 +33,7 @@ TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
     EXPECT_EQ(window.x, (x_.ScreenWidth() - kOuterWidth) / 2);
     EXPECT_EQ(window.y, (x_.ScreenHeight() - kOuterHeight) / 2);
     EXPECT_EQ(window.title, kApplicationTitle);
-    EXPECT_EQ(x_.FrameExtents(window.id), (std::vector<long>{0, 0, 0, 0}));
+    EXPECT_EQ(Windows().FrameExtents(window.id), (std::vector<long>{0, 0, 0, 0}));
     // The secondary window is never mapped, so the window manager never lists it.
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     EXPECT_EQ(ClientWindows().size(), 1u);
@@ -39,17 +42,49 @@ TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
 TEST_F(StartupTest, StartedMinimizedRequestsNothingUntilTheFirstRestore) {
     ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient({"--start-minimized"});
+    if (OnWayland()) {
+        // The compositor minimises a window only once it shows it, and tells the client neither
+        // that nor the restore: the client asks once, after its first frame, and loads its pages
+        // at once, since no restore would ever be seen.
+        ASSERT_TRUE(WaitUntil([&] {
+            return Trace()->Requests("xdg_toplevel.set_minimized") == 1;
+        }, 15s)) << "the client did not ask to be minimised";
+        EXPECT_TRUE(WaitUntil([&] {
+            RefreshWindow();
+            return !window_.viewable;
+        }, 5s)) << "weston still shows the window";
+        ASSERT_TRUE(WaitForRequest(kSidePanelPage, 20s));
+        WaitForQuiet();
+        EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+        RefreshWindow();
+        EXPECT_FALSE(window_.viewable);
+        EXPECT_EQ(ClientWindows().size(), 1u);
+        return;
+    }
+    if (OnXWayland()) {
+        // The client maps its window as an icon, as on any X server; weston's window manager for
+        // Xwayland shows it all the same and tells it so, and the client loads its pages as at
+        // a restore.
+        WindowInfo window = WaitForMainWindow();
+        EXPECT_TRUE(Windows().StartsIconic(window.id));
+        ASSERT_TRUE(WaitForRequest(kSidePanelPage, 20s));
+        WaitForQuiet();
+        EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+        EXPECT_TRUE(Dialogs().empty()) << "no error";
+        return;
+    }
     WindowInfo window = WaitForMainWindow(false);
     EXPECT_FALSE(window.viewable);
-    EXPECT_TRUE(x_.HasState(window.id, "_NET_WM_STATE_HIDDEN"));
+    EXPECT_TRUE(Windows().StartsIconic(window.id));
+    EXPECT_TRUE(Windows().HasState(window.id, "_NET_WM_STATE_HIDDEN"));
     WaitForQuiet(2000ms);
     EXPECT_TRUE(Requests().empty());
 
-    x_.RequestActivate(window.id);
+    Windows().RequestActivate(window.id);
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     WaitForQuiet();
     EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
-    EXPECT_TRUE(x_.Describe(window.id).viewable);
+    EXPECT_TRUE(Windows().Describe(window.id).viewable);
 }
 
 TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
@@ -62,9 +97,17 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
     }, 5s)) << "the window did not grow to the maximised size";
     EXPECT_EQ(window_.x, 0);
     EXPECT_EQ(window_.y, 0);
-    // The window manager knows it is maximised, so its restore and its buttons agree.
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
-    EXPECT_TRUE(x_.HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    if (OnWayland()) {
+        // The compositor was asked, and gave it the whole screen (the test's weston has no
+        // panel).
+        EXPECT_EQ(Trace()->Requests("xdg_toplevel.set_maximized"), 1u);
+        EXPECT_EQ(window_.width, x_.ScreenWidth());
+        EXPECT_EQ(window_.height, x_.ScreenHeight());
+    } else {
+        // The window manager knows it is maximised, so its restore and its buttons agree.
+        EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_VERT"));
+        EXPECT_TRUE(Windows().HasState(window_.id, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     const std::uint32_t windowColor = 0xF0F0F0;
     Screenshot shot;
@@ -82,12 +125,40 @@ TEST_F(StartupTest, StartedMaximizedKeepsTheSkinAtItsOwnSize) {
     EXPECT_NE(ClientPixel(shot, 400, 677), windowColor) << "the picture's last row";
 }
 
+// The taskbar's entry: the application title, the icon, and the name a launcher finds the
+// desktop entry by (the app id on Wayland, WM_CLASS on X11), which is the entry's own.
+TEST_F(StartupTest, TheTaskbarEntryHasTheTitleAndTheDesktopEntrysName) {
+    std::string entryName = std::filesystem::path(TANDREL_DESKTOP_ENTRY).stem();
+    std::string windowClass;
+    std::ifstream entry(TANDREL_DESKTOP_ENTRY);
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("StartupWMClass="))
+            windowClass = line.substr(line.find('=') + 1);
+    ASSERT_FALSE(windowClass.empty()) << "the desktop entry names no window class";
+    EXPECT_EQ(windowClass, entryName);
+
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    StartClient();
+    WindowInfo window = WaitForMainWindow();
+    if (OnWayland()) {
+        // What the client told the compositor, from its own protocol trace.
+        auto toplevels = Trace()->Toplevels();
+        ASSERT_EQ(toplevels.size(), 1u);
+        EXPECT_EQ(toplevels[0].title, kApplicationTitle);
+        EXPECT_EQ(toplevels[0].appId, entryName);
+        return;
+    }
+    EXPECT_EQ(window.title, kApplicationTitle);
+    EXPECT_EQ(Windows().InstanceName(window.id), windowClass);
+    EXPECT_TRUE(Windows().HasProperty(window.id, "_NET_WM_ICON"));
+}
+
 TEST_F(StartupTest, ClosingFromTheWindowManagerEndsWithExitCodeZero) {
     ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
     WindowInfo window = WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
-    x_.RequestClose(window.id);
+    Windows().RequestClose(window.id);
     EXPECT_EQ(client_->Wait(10s), std::optional<int>(0));
 }
 

@@ -51,7 +51,7 @@ void Pause() {
 
 }  // namespace
 
-XSession::XSession() : display_(XOpenDisplay(nullptr)) {
+XSession::XSession(const char* name) : display_(XOpenDisplay(name)) {
     if (!display_)
         throw std::runtime_error("cannot open the X display");
     XSetErrorHandler(IgnoreVanishedWindows);
@@ -105,26 +105,43 @@ WindowInfo XSession::Describe(Window window) const {
 std::vector<WindowInfo> XSession::ClientWindows() const {
     std::vector<WindowInfo> windows;
     Window root = DefaultRootWindow(display_);
-    if (WindowManagerRunning()) {
-        unsigned long count;
-        int format;
-        auto list = Property(display_, root, "_NET_CLIENT_LIST", XA_WINDOW, count, format);
+    unsigned long count;
+    int format;
+    auto list = Property(display_, root, "_NET_CLIENT_LIST", XA_WINDOW, count, format);
+    if (WindowManagerRunning() && !list.empty()) {
         auto* ids = reinterpret_cast<long*>(list.data());
         for (unsigned long i = 0; i < count; ++i)
             windows.push_back(Describe(static_cast<Window>(ids[i])));
         return windows;
     }
-    Window rootReturn, parent;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display_, root, &rootReturn, &parent, &children, &count);
-    for (unsigned int i = 0; i < count; ++i) {
-        WindowInfo info = Describe(children[i]);
-        if (info.viewable && !info.title.empty())
-            windows.push_back(info);
+    // weston's window manager for Xwayland keeps no list: its frames hold the windows.
+    auto children = [&](Window parent) {
+        Window rootReturn, parentReturn;
+        Window* ids = nullptr;
+        unsigned int n = 0;
+        std::vector<Window> result;
+        if (XQueryTree(display_, parent, &rootReturn, &parentReturn, &ids, &n) && ids) {
+            result.assign(ids, ids + n);
+            XFree(ids);
+        }
+        return result;
+    };
+    for (Window child : children(root)) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, child, &attributes) || attributes.override_redirect)
+            continue;  // menus and hints, which no window manager manages
+        WindowInfo info = Describe(child);
+        if (!info.title.empty()) {
+            if (info.viewable)
+                windows.push_back(info);
+            continue;
+        }
+        for (Window inner : children(child)) {
+            WindowInfo framed = Describe(inner);
+            if (!framed.title.empty())
+                windows.push_back(framed);
+        }
     }
-    if (children)
-        XFree(children);
     return windows;
 }
 
@@ -165,6 +182,59 @@ std::vector<long> XSession::FrameExtents(Window window) const {
     auto bytes = Property(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, count, format);
     auto* values = reinterpret_cast<long*>(bytes.data());
     return std::vector<long>(values, values + count);
+}
+
+std::string XSession::InstanceName(Window window) const {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return {};
+    std::string name = hint.res_name ? hint.res_name : "";
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    return name;
+}
+
+bool XSession::HasProperty(Window window, const char* name) const {
+    unsigned long count;
+    int format;
+    return !Property(display_, window, name, AnyPropertyType, count, format).empty();
+}
+
+bool XSession::StartsIconic(Window window) const {
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (!hints)
+        return false;
+    bool iconic = (hints->flags & StateHint) && hints->initial_state == IconicState;
+    XFree(hints);
+    return iconic;
+}
+
+bool XSession::HasFocus(Window window) const {
+    Window focus = 0;
+    int revert;
+    XGetInputFocus(display_, &focus, &revert);
+    while (focus && focus != PointerRoot && focus != DefaultRootWindow(display_)) {
+        if (focus == window)
+            return true;
+        Window root, parent;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    return false;
+}
+
+Window XSession::TransientFor(Window window) const {
+    Window parent = 0;
+    if (!XGetTransientForHint(display_, window, &parent))
+        return 0;
+    return parent;
 }
 
 bool XSession::HasState(Window window, const char* state) const {
@@ -303,6 +373,24 @@ void XSession::RequestIconify(Window window) {
 
 void XSession::RequestActivate(Window window) {
     SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+void XSession::WatchRootMessages() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+int XSession::RootMessages(const char* type, Window window, std::optional<long> data0) {
+    XEvent event;
+    while (XCheckTypedEvent(display_, ClientMessage, &event))
+        rootMessages_.push_back(event.xclient);
+    Atom atom = XInternAtom(display_, type, False);
+    int count = 0;
+    for (const auto& message : rootMessages_)
+        if (message.message_type == atom && message.window == window &&
+            (!data0 || message.data.l[0] == *data0))
+            ++count;
+    return count;
 }
 
 Screenshot XSession::Capture(int x, int y, int width, int height) const {

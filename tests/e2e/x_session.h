@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,16 @@ struct Screenshot {
 
 class XSession {
 public:
-    XSession();   // opens $DISPLAY; throws when it cannot
+    // Opens that display, or $DISPLAY; throws when it cannot.
+    explicit XSession(const char* name = nullptr);
     ~XSession();
 
     Display* display() const { return display_; }
     int ScreenWidth() const;
     int ScreenHeight() const;
 
-    // Top-level windows the window manager manages (_NET_CLIENT_LIST), or, without one, the
-    // root's mapped children.
+    // Top-level windows the window manager manages (_NET_CLIENT_LIST), or, without that list,
+    // the root's titled children and those of its untitled ones (a window manager's frames).
     std::vector<WindowInfo> ClientWindows() const;
     WindowInfo Describe(Window window) const;
     // Mapped override-redirect windows on the root: menus, tooltips and other pop-ups.
@@ -47,6 +49,16 @@ public:
     // _NET_WM_STATE contains the atom of that name.
     bool HasState(Window window, const char* state) const;
     std::vector<std::string> States(Window window) const;
+    // WM_CLASS: the instance name, as launchers match it against a desktop entry.
+    std::string InstanceName(Window window) const;
+    // The window has the property at all (e.g. _NET_WM_ICON).
+    bool HasProperty(Window window, const char* name) const;
+    // WM_HINTS asks for the window to be mapped as an icon (ICCCM's initial state).
+    bool StartsIconic(Window window) const;
+    // The keyboard's focus is that window or inside it.
+    bool HasFocus(Window window) const;
+    // WM_TRANSIENT_FOR: the window this one is a dialog of, or 0.
+    Window TransientFor(Window window) const;
     // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window manager adds.
     std::vector<long> FrameExtents(Window window) const;
 
@@ -70,8 +82,15 @@ public:
 
     Screenshot Capture(int x, int y, int width, int height) const;
 
+    // From now on, keeps the client messages sent to the root window (requests to the window
+    // manager, as the client's own minimise sends).
+    void WatchRootMessages();
+    // How many of those had that type, for that window (and that first value, if given).
+    int RootMessages(const char* type, Window window, std::optional<long> data0 = {});
+
 private:
     Display* display_;
+    std::vector<XClientMessageEvent> rootMessages_;
 };
 
 // Distance between two colours, the largest of the three channel differences.
