@@ -11,6 +11,7 @@
 #include "support.h"
 #include "text.h"
 #include "toolkit/image.h"
+#include "toolkit/picture.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
 
@@ -340,6 +341,51 @@ TEST(Picture, DecodesJpegAndRejectsWhatIsNot) {
     // A failed load keeps the picture that was there.
     EXPECT_THROW(picture.LoadFromJpeg(truncated), Error);
     EXPECT_EQ(picture.Width(), 17);
+}
+
+// The variant a picture is drawn from follows the device pixels to a unit: the target's
+// device scale (GDK's window scale) times the drawing's own scale.
+TEST(Picture, IsDrawnFromItsDoubleWhereAUnitHasMoreThanOneDevicePixel) {
+    TPicture picture;
+    picture.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    picture.LoadDoubleFromJpeg(SolidJpeg(20, 20, kBlue));
+    TPicture single;
+    single.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    struct Case {
+        const TPicture* picture;
+        double deviceScale, drawingScale;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        // picture   device drawing  colour
+        {&picture, 1, 1, kRed},   {&picture, 2, 1, kBlue},  {&picture, 3, 1, kBlue},
+        {&picture, 1, 1.5, kBlue}, {&picture, 2, 0.75, kBlue}, {&picture, 1, 0.5, kRed},
+        {&single, 2, 1, kRed},    {&single, 1, 1.5, kRed},
+    };
+    for (const Case& c : cases) {
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 60);
+        cairo_surface_set_device_scale(target, c.deviceScale, c.deviceScale);
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, c.drawingScale, c.drawingScale);
+        c.picture->Draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        // The middle of the picture, in the target's pixels.
+        const int middle = int(5 * c.deviceScale * c.drawingScale);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(target) +
+            std::size_t(middle) * cairo_image_surface_get_stride(target));
+        EXPECT_TRUE(Near(row[middle] & 0xFFFFFF, c.expected))
+            << "device scale " << c.deviceScale << ", drawing scale " << c.drawingScale;
+        cairo_surface_destroy(target);
+    }
+    TPicture wrong;
+    wrong.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    EXPECT_THROW(wrong.LoadDoubleFromJpeg(SolidJpeg(20, 19, kBlue)), Error);
+    EXPECT_EQ(wrong.DoubleSurface(), nullptr);
+    // Loading the picture itself again forgets its double.
+    picture.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    EXPECT_EQ(picture.DoubleSurface(), nullptr);
 }
 
 }  // namespace
