@@ -3,6 +3,7 @@
 #include <hb.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -341,6 +342,49 @@ TEST(Picture, DecodesJpegAndRejectsWhatIsNot) {
     // A failed load keeps the picture that was there.
     EXPECT_THROW(picture.LoadFromJpeg(truncated), Error);
     EXPECT_EQ(picture.Width(), 17);
+}
+
+// Scaled as a whole (a font resolution other than 96 draws the forms under a cairo scale),
+// the same line keeps within the 13 rows of its label, and above one pixel to a unit within
+// the unit below them that the label paints too: none of its ink is cut.
+TEST(TextLine, KeepsWithinItsLabelsRowsAtEveryScale) {
+    const std::string text = "Tandrel--资源平台[ http://localhost:8611/ gjpqy 个人信息 ]";
+    const TFont fonts[] = {
+        {"MS Sans Serif", -11, clWindowText},
+        {"Courier New", -11, clWindowText},
+        {"Times New Roman", -11, clWindowText},
+    };
+    constexpr int kLabelHeight = 13;
+    constexpr int kTop = 20;
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const TFont& font : fonts) {
+            SCOPED_TRACE(font.name + " at " + std::to_string(scale));
+            const int width = int(400 * scale), height = int(60 * scale);
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            detail::DrawTextLine(cr, 0, kTop, text, font);
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            const std::vector<int> rows = InkRows(
+                [&](int x, int y) {
+                    return *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) &
+                           0xFFFFFFu;
+                },
+                width, height, 0xFFFFFFu);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_GE(rows.front(), int(std::floor(kTop * scale))) << "ink above the line";
+            const int overhang = scale > 1 ? 1 : 0;
+            EXPECT_LT(rows.back(), int(std::ceil((kTop + kLabelHeight + overhang) * scale)))
+                << "ink below the line";
+        }
+    }
 }
 
 // The variant a picture is drawn from follows the device pixels to a unit: the target's
