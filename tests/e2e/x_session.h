@@ -70,6 +70,10 @@ public:
 
     Screenshot Capture(int x, int y, int width, int height) const;
 
+    // Replaces the server's resource database (the root's RESOURCE_MANAGER, as xrdb sets it),
+    // e.g. "Xft.dpi:\t144\n"; clients read it when they open the display.
+    void SetResources(const std::string& resources);
+
 private:
     Display* display_;
 };
