@@ -66,6 +66,10 @@ WebKitSettings* MakeSettings() {
     webkit_settings_set_hardware_acceleration_policy(settings, compat::kHardwareAcceleration);
     webkit_settings_set_enable_developer_extras(settings, FALSE);  // no inspector
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    // Pages zoom as the window does, as a whole and once: at a font resolution other than 96
+    // the engine (2.50) already scales whole pages by resolution/96, the toolkit's unit scale,
+    // so the zoom level stays 1 and applies to more than text.
+    webkit_settings_set_zoom_text_only(settings, FALSE);
     return settings;
 }
 

@@ -286,6 +286,38 @@ TEST_P(ScaleTest, TheLabelsLinesAreWhole) {
     }
 }
 
+// The start page's header (a band of the page's blue, 10 CSS pixels of padding around a line
+// of text) is as many times taller than at scale 1 as the window is: the page is zoomed as a
+// whole, once, by the window's scale, neither its text alone nor twice.
+TEST_P(ScaleTest, ThePagesZoomAsTheWindowDoes) {
+    constexpr std::uint32_t kPageHeader = 0x2B6CB0;
+    // The rows of the header's blue down the start page at unit x = 300, in screen pixels.
+    auto headerRows = [&] {
+        const Screenshot shot = CaptureWindow();
+        int rows = 0;
+        for (int y = ScreenY(150); y < ScreenY(260); ++y)
+            rows += ColorDistance(shot.At(ScreenX(300), y), kPageHeader) <= 24;
+        return rows;
+    };
+    const int scaled = headerRows();
+
+    client_.reset();
+    portal_.reset();
+    x_.SetResources("");
+    scale_ = 1;
+    border_ = 1;
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    StartClient();
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
+    WaitForQuiet(1000ms);
+    HoverAt(450, -1);
+    const int single = headerRows();
+    ASSERT_GT(single, 20);
+    EXPECT_NEAR(double(scaled) / single, GetParam().gdkScale * GetParam().dpiScale, 0.06)
+        << scaled << " rows of header against " << single << " at scale 1";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scales, ScaleTest,
     testing::Values(
