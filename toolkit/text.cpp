@@ -160,8 +160,8 @@ namespace {
 
 PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
     PangoContext* context = NewTextContext(cr);
-    // Pango gives the metrics of a scaled context divided by the scale (an 11-pixel ascent is
-    // 7.33 at 1.5), while layouts keep to units; without the matrix both are in units.
+    // Pango (1.50) gives the metrics of a scaled context divided by the scale (an 11-pixel
+    // ascent is 7.33 at 1.5), while layouts keep to units; without the matrix both are units.
     pango_context_set_matrix(context, nullptr);
     PangoFontDescription* description = NewFontDescription(font);
     PangoFontMetrics* metrics =

@@ -179,6 +179,7 @@ protected:
         delete form_;
         form_ = nullptr;
         gdk_screen_set_resolution(gdk_screen_get_default(), resolution_);
+        detail::ReadUnitScale();  // for the tests after it in this process
         RoutingTest::TearDown();
     }
 
