@@ -21,6 +21,12 @@ inline constexpr WebKitHardwareAccelerationPolicy kHardwareAcceleration =
 inline constexpr bool kDmabufRenderer =
     kHardwareAcceleration != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 
+// WebKitGTK scales whole pages by the font resolution over 96 itself (2.50: 48 rows of the
+// start page's header at 96 dpi, 73 at 144, with devicePixelRatio 1), which is the window's
+// unit scale: the view's own zoom stays at 1 on top of it, or pages would be scaled twice.
+// Would follow the toolkit's tk::UnitScale() if the engine left the resolution to its users.
+inline constexpr double kPageZoomLevel = 1.0;
+
 inline constexpr const char* kBubblewrap = "/usr/bin/bwrap";  // where WebKitGTK looks for it
 
 // NVIDIA's driver under X11 shows blank views with WebKit's DMABUF renderer.

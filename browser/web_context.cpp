@@ -67,6 +67,8 @@ WebKitSettings* MakeSettings() {
     webkit_settings_set_hardware_acceleration_policy(settings, compat::kHardwareAcceleration);
     webkit_settings_set_enable_developer_extras(settings, FALSE);  // no inspector
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    // Pages zoom as the window does, as a whole, text and all (compat::kPageZoomLevel).
+    webkit_settings_set_zoom_text_only(settings, FALSE);
     return settings;
 }
 
@@ -119,6 +121,7 @@ WebKitWebView* NewWebView() {
                                                     SharedSettings(), nullptr))
                      : WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(live.front()));
     live.push_back(view);
+    webkit_web_view_set_zoom_level(view, compat::kPageZoomLevel);
     // Told when the view is disposed.
     g_object_weak_ref(G_OBJECT(view), tk::Guarded<&Forget>, nullptr);
     return view;

@@ -35,6 +35,7 @@
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
 #include "toolkit/error_boundary.h"
+#include "toolkit/scale.h"
 #include "toolkit/types.h"
 
 namespace browser {
@@ -188,7 +189,9 @@ void WebKitControl::SetVisible(bool visible) {
 
 void WebKitControl::PaneChanged() {
     if (view_)
-        gtk_widget_set_size_request(GTK_WIDGET(view_), pane_.Width(), pane_.Height());
+        gtk_widget_set_size_request(GTK_WIDGET(view_),
+                                    tk::ToPixelLength(pane_.Left(), pane_.Width()),
+                                    tk::ToPixelLength(pane_.Top(), pane_.Height()));
 }
 
 WebKitWebView* WebKitControl::TakeNewWindow(WebKitWebView* opener) {

@@ -37,7 +37,7 @@ const tk::TFormDescription<TForm1>& Form1Description() {
 //   settings
 //   events
 {Field(&TForm1::img_main),          "img_main",           nullptr,   {0, 0, 929, 681},   true,  kNoTabOrder, nullptr,        crDefault,
-    {.align = alClient, .picture = skin::main_jpg, .autoSize = true},
+    {.align = alClient, .picture = skin::main_jpg, .picture2x = skin::main_2x_jpg, .autoSize = true},
     {On(&TImage::OnMouseDown, &TForm1::img_mainMouseDown), On(&TImage::OnMouseMove, &TForm1::img_mainMouseMove)}},
 {Field(&TForm1::btn_close),         "btn_close",          nullptr,   {903, 2, 21, 20},   true,  14,          nullptr,        crHandPoint,
     {.accessibleName = "关闭"},
@@ -56,7 +56,7 @@ const tk::TFormDescription<TForm1>& Form1Description() {
      .accessibleRole = tk::TAccessibleRole::arStatusBar},
     {}},
 {Field(&TForm1::btn_show_zhuangbei), "btn_show_zhuangbei", nullptr,  {886, 120, 40, 25}, false, 12,          "显示教学装备", crHandPoint,
-    {.picture = skin::show_zhuangbei_jpg},
+    {.picture = skin::show_zhuangbei_jpg, .picture2x = skin::show_zhuangbei_2x_jpg},
     {On(&TImage::OnClick, &TForm1::btn_show_zhuangbeiClick)}},
 {Field(&TForm1::btn_shuaxin),       "btn_shuaxin",        nullptr,   {685, 120, 36, 25}, true,  11,          "刷新本页",     crHandPoint,
     {.accessibleName = "刷新"},
@@ -98,7 +98,7 @@ const tk::TFormDescription<TForm1>& Form1Description() {
     {.caption = ""},
     {}},
 {Field(&TForm1::right),             "right",              "p_right", {4, -2, 208, 479},  true,  kNoTabOrder, nullptr,        crDefault,
-    {.picture = skin::right_jpg, .transparent = true},
+    {.picture = skin::right_jpg, .picture2x = skin::right_2x_jpg, .transparent = true},
     {}},
 {Field(&TForm1::btn_guanright),     "btn_guanright",      "p_right", {176, -2, 34, 41},  true,  0,           nullptr,        crHandPoint,
     {.accessibleName = "关闭教学装备"},

@@ -13,6 +13,7 @@
 #include "focus.h"
 #include "form.h"
 #include "label.h"
+#include "scale.h"
 #include "win_control.h"
 
 namespace tk::detail {
@@ -130,10 +131,11 @@ void ControlExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
     TControl* control = ControlOf(component);
     if (!control || !control->Parent())
         return;
-    *width = control->Width();
-    *height = control->Height();
-    *x = control->Left();
-    *y = control->Top();
+    // Assistive technology measures in pixels.
+    *width = ToPixelLength(control->Left(), control->Width());
+    *height = ToPixelLength(control->Top(), control->Height());
+    *x = ToPixels(control->Left());
+    *y = ToPixels(control->Top());
     if (coordType == ATK_XY_PARENT)
         return;
     GdkWindow* window = gtk_widget_get_window(control->Parent()->Surface());

@@ -14,6 +14,7 @@
 #include "message_loop.h"
 #include "message_translation.h"
 #include "picture.h"
+#include "scale.h"
 #include "windows.h"
 
 namespace tk {
@@ -264,6 +265,7 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
         throw Error("Cannot open the display (" + named("WAYLAND_DISPLAY") + ", " +
                     named("DISPLAY") + ")");
     }
+    detail::ReadUnitScale();
     gdk_event_handler_set(Guarded<&DispatchEvent>, this, nullptr);
 }
 

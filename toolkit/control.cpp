@@ -50,8 +50,9 @@ void TControl::ApplyBounds(TRect bounds) {
         self->PlaceNative();
         self->AlignControls();
     } else if (parent_ && visible_) {
-        parent_->InvalidateRect(old);
-        parent_->InvalidateRect(bounds_);
+        const int overhang = PaintOverhang();
+        parent_->InvalidateRect(TRect{old.left, old.top, old.width, old.height + overhang});
+        parent_->InvalidateRect(PaintedRect());
     }
     if (parent_ && visible_)
         detail::ReachChanged(this);
@@ -79,7 +80,7 @@ void TControl::SetVisible(bool visible) {
     if (IsWindowed())
         static_cast<TWinControl*>(this)->ShowNativeWindow();
     else if (parent_)
-        parent_->InvalidateRect(bounds_);
+        parent_->InvalidateRect(PaintedRect());
     detail::ReachChanged(this);
     VisibleChanged();
 }
@@ -149,8 +150,12 @@ void TControl::Invalidate() {
         static_cast<TWinControl*>(this)->InvalidateRect(
             TRect{0, 0, bounds_.width, bounds_.height});
     } else if (parent_ && visible_) {
-        parent_->InvalidateRect(bounds_);
+        parent_->InvalidateRect(PaintedRect());
     }
+}
+
+TRect TControl::PaintedRect() const {
+    return TRect{bounds_.left, bounds_.top, bounds_.width, bounds_.height + PaintOverhang()};
 }
 
 }  // namespace tk

@@ -78,8 +78,14 @@ public:
     // Takes the settings of a window description row that this class has.
     virtual void ApplySettings(const TSettings& settings);
 
-    // Graphic controls draw themselves here, the origin at their top left, clipped to them.
+    // Graphic controls draw themselves here, the origin at their top left, clipped to them
+    // and the rows below them that PaintOverhang() names.
     virtual void Paint(cairo_t* cr);
+    // Units below the control that its painting may reach; the parent clips and repaints them
+    // with it.
+    virtual int PaintOverhang() const { return 0; }
+    // The parent's rectangle this graphic control paints: its bounds and its overhang.
+    TRect PaintedRect() const;
     // Asks the parent to repaint this control's rectangle.
     void Invalidate();
 

@@ -14,6 +14,7 @@
 #include "message_loop.h"
 #include "message_translation.h"
 #include "mouse_capture.h"
+#include "scale.h"
 #include "surface.h"
 #include "text.h"
 
@@ -147,7 +148,7 @@ void TForm::SetBorderStyle(TBorderStyle style) {
 
 void TForm::SetBorderWidth(int width) {
     borderWidth_ = width < 0 ? 0 : width;
-    gtk_container_set_border_width(GTK_CONTAINER(Widget()), borderWidth_);
+    gtk_container_set_border_width(GTK_CONTAINER(Widget()), ToPixels(borderWidth_));
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -235,8 +236,9 @@ void TForm::PlaceOnFirstShowing() {
         return;
     }
     GdkRectangle screen = PrimaryMonitorArea(Widget(), false);
-    TPoint origin = CenteredOrigin(screen.width, screen.height, Width() + 2 * borderWidth_,
-                                   Height() + 2 * borderWidth_);
+    TPoint origin = CenteredOrigin(screen.width, screen.height,
+                                   ToPixels(Width()) + 2 * ToPixels(borderWidth_),
+                                   ToPixels(Height()) + 2 * ToPixels(borderWidth_));
     gtk_window_move(window, screen.x + origin.x, screen.y + origin.y);
 }
 
@@ -259,8 +261,9 @@ void TForm::ApplyWindowState() {
     }
     GdkRectangle area = PrimaryMonitorArea(Widget(), true);
     gtk_window_move(window, area.x, area.y);
-    ApplyBounds(TRect{Left(), Top(), area.width - 2 * borderWidth_,
-                      area.height - 2 * borderWidth_});
+    const int border = 2 * ToPixels(borderWidth_);
+    ApplyBounds(TRect{Left(), Top(), int(ToUnits(area.width - border)),
+                      int(ToUnits(area.height - border))});
 }
 
 void TForm::LimitWindowFunctions() {

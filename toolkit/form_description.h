@@ -17,6 +17,9 @@ namespace tk {
 struct TSettings {
     TAlign align = TAlign::alNone;
     std::span<const unsigned char> picture = {};  // JPEG bytes, for pictures
+    // The same picture at twice the width and height (JPEG bytes; empty: none), drawn where
+    // the screen has more than one device pixel to a unit.
+    std::span<const unsigned char> picture2x = {};
     bool autoSize = false;
     bool transparent = false;
     const char* caption = nullptr;           // labels and panels

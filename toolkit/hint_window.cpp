@@ -6,6 +6,7 @@
 #include "control.h"
 #include "win_control.h"
 #include "error_boundary.h"
+#include "scale.h"
 #include "text.h"
 
 namespace tk::detail {
@@ -75,12 +76,13 @@ void HintWindow::Show() {
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     g_object_unref(layout);
-    width += 2 * kPadding;
-    height += 2 * kPadding;
+    // Drawn in units, like the forms.
+    width = ToPixels(width + 2 * kPadding);
+    height = ToPixels(height + 2 * kPadding);
 
     // Keep it on the monitor under the pointer.
     int x = rootX_;
-    int y = rootY_ + kBelowPointer;
+    int y = rootY_ + ToPixels(kBelowPointer);
     GdkDisplay* display = gtk_widget_get_display(window_);
     if (GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, rootX_, rootY_)) {
         GdkRectangle area;
@@ -118,8 +120,10 @@ void HintWindow::Hide() {
 }
 
 gboolean HintWindow::Draw(GtkWidget* widget, cairo_t* cr, HintWindow* self) {
-    int width = gtk_widget_get_allocated_width(widget);
-    int height = gtk_widget_get_allocated_height(widget);
+    const double width = ToUnits(gtk_widget_get_allocated_width(widget));
+    const double height = ToUnits(gtk_widget_get_allocated_height(widget));
+    if (UnitScale() != 1.0)
+        cairo_scale(cr, UnitScale(), UnitScale());
     SetSourceColor(cr, kHintColor);
     cairo_paint(cr);
     SetSourceColor(cr, 0x000000);

@@ -14,16 +14,15 @@ void TImage::SetAutoSize(bool autoSize) {
 }
 
 void TImage::Paint(cairo_t* cr) {
-    if (picture_.Empty())
-        return;
-    cairo_set_source_surface(cr, picture_.Surface(), 0, 0);
-    cairo_paint(cr);
+    picture_.Draw(cr);
 }
 
 void TImage::ApplySettings(const TSettings& settings) {
     TGraphicControl::ApplySettings(settings);
     if (!settings.picture.empty()) {
         picture_.LoadFromJpeg(settings.picture);
+        if (!settings.picture2x.empty())
+            picture_.LoadDoubleFromJpeg(settings.picture2x);
         Invalidate();
     }
     SetTransparent(settings.transparent);

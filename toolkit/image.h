@@ -1,4 +1,5 @@
-// TImage: a graphic control that draws its picture at its own size at the top left, clipped.
+// TImage: a graphic control that draws its picture at its own size at the top left, clipped;
+// from the picture's double variant where the screen has more than one pixel to a unit.
 #pragma once
 
 #include "control.h"

@@ -3,6 +3,7 @@
 
 #include "accessible.h"
 #include "form_description.h"
+#include "scale.h"
 #include "text.h"
 #include "win_control.h"
 
@@ -31,12 +32,17 @@ void TLabel::SetTransparent(bool transparent) {
 void TLabel::Paint(cairo_t* cr) {
     if (!transparent_ && Parent()) {
         detail::SetSourceColor(cr, Parent()->Color());
-        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 0, Width(), Height());
+        cairo_fill(cr);
     }
     if (caption_.empty())
         return;
     detail::SetSourceColor(cr, font_.color);
     detail::DrawTextLine(cr, 0, 0, caption_, font_);
+}
+
+int TLabel::PaintOverhang() const {
+    return UnitScale() > 1.0 ? 1 : 0;
 }
 
 void TLabel::ApplySettings(const TSettings& settings) {

@@ -19,6 +19,9 @@ public:
     void SetTransparent(bool transparent);
 
     void Paint(cairo_t* cr) override;
+    // Above one pixel to a unit, descenders drawn at the finer grid reach a little below the
+    // line that hinting keeps them in at one pixel: a unit below the label is its own.
+    int PaintOverhang() const override;
     void ApplySettings(const TSettings& settings) override;
 
 private:

@@ -3,17 +3,16 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include "toolkit/jpeg/errors.h"
 #include "types.h"
 
 namespace tk {
 
-TPicture::~TPicture() {
-    if (surface_)
-        cairo_surface_destroy(surface_);
-}
+namespace {
 
-void TPicture::LoadFromJpeg(std::span<const unsigned char> bytes) {
+cairo_surface_t* Decode(std::span<const unsigned char> bytes) {
     if (bytes.empty())
         throw Error("The picture is empty");
     jpeg::ErrorManager errors;
@@ -43,11 +42,65 @@ void TPicture::LoadFromJpeg(std::span<const unsigned char> bytes) {
         throw Error(std::string("The picture cannot be decoded: ") + errors.message);
     }
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// Device pixels to a unit of cr: the target's device scale (a window's, at a GDK scale above
+// 1) times the scale of cr's own transformation.
+double DevicePixelsPerUnit(cairo_t* cr) {
+    double deviceX = 1, deviceY = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &deviceX, &deviceY);
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    return deviceX * std::hypot(dx, dy);
+}
+
+}  // namespace
+
+TPicture::~TPicture() {
     if (surface_)
         cairo_surface_destroy(surface_);
+    if (double_)
+        cairo_surface_destroy(double_);
+}
+
+void TPicture::LoadFromJpeg(std::span<const unsigned char> bytes) {
+    cairo_surface_t* surface = Decode(bytes);
+    if (surface_)
+        cairo_surface_destroy(surface_);
+    if (double_)
+        cairo_surface_destroy(double_);
+    double_ = nullptr;
     surface_ = surface;
     width_ = cairo_image_surface_get_width(surface);
     height_ = cairo_image_surface_get_height(surface);
+}
+
+void TPicture::LoadDoubleFromJpeg(std::span<const unsigned char> bytes) {
+    cairo_surface_t* surface = Decode(bytes);
+    if (cairo_image_surface_get_width(surface) != 2 * width_ ||
+        cairo_image_surface_get_height(surface) != 2 * height_) {
+        const std::string size = std::to_string(cairo_image_surface_get_width(surface)) + " x " +
+                                 std::to_string(cairo_image_surface_get_height(surface));
+        cairo_surface_destroy(surface);
+        throw Error("The double picture is " + size + " pixels, not twice the picture's " +
+                    std::to_string(width_) + " x " + std::to_string(height_));
+    }
+    cairo_surface_set_device_scale(surface, 2, 2);
+    if (double_)
+        cairo_surface_destroy(double_);
+    double_ = surface;
+}
+
+void TPicture::Draw(cairo_t* cr) const {
+    if (!surface_)
+        return;
+    const double scale = DevicePixelsPerUnit(cr);
+    const bool useDouble = double_ && scale > 1.0;
+    cairo_set_source_surface(cr, useDouble ? double_ : surface_, 0, 0);
+    // At the source's own resolution cairo copies the pixels whatever the filter.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
 }
 
 }  // namespace tk

@@ -160,6 +160,9 @@ namespace {
 
 PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
     PangoContext* context = NewTextContext(cr);
+    // Pango (1.50) gives the metrics of a scaled context divided by the scale (an 11-pixel
+    // ascent is 7.33 at 1.5), while layouts keep to units; without the matrix both are units.
+    pango_context_set_matrix(context, nullptr);
     PangoFontDescription* description = NewFontDescription(font);
     PangoFontMetrics* metrics =
         pango_context_get_metrics(context, description, pango_language_from_string("en"));

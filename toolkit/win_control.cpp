@@ -2,6 +2,7 @@
 #include "win_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtk/gtk.h>
 
@@ -12,6 +13,7 @@
 #include "message_loop.h"
 #include "message_translation.h"
 #include "mouse_capture.h"
+#include "scale.h"
 #include "surface.h"
 #include "text.h"
 
@@ -51,27 +53,39 @@ struct SurfaceEvents {
         return graphic ? graphic : self;
     }
 
-    static TPoint LocalPoint(TWinControl* self, TControl* target, double x, double y) {
+    // An event's place on the surface, in units.
+    static TPoint Place(double x, double y) {
+        return TPoint{int(std::floor(ToUnits(x))), int(std::floor(ToUnits(y)))};
+    }
+
+    static TPoint LocalPoint(TWinControl* self, TControl* target, double pixelX, double pixelY) {
+        const TPoint p = Place(pixelX, pixelY);
+        const int x = p.x, y = p.y;
         if (target == self)
             return TPoint{int(x), int(y)};
         return TPoint{int(x) - target->Left(), int(y) - target->Top()};
     }
 
     static void Hover(TWinControl* self, double x, double y, double rootX, double rootY) {
-        TControl* hit = ControlAt(self, int(x), int(y));
+        const TPoint p = Place(x, y);
+        TControl* hit = ControlAt(self, p.x, p.y);
         self->ShowCursor(hit->Cursor());
         if (!detail::Capture().control)
             detail::Hints().Hover(hit, int(rootX), int(rootY));
     }
 
     static gboolean Draw(GtkWidget*, cairo_t* cr, TWinControl* self) {
+        // Everything below paints in units.
+        if (UnitScale() != 1.0)
+            cairo_scale(cr, UnitScale(), UnitScale());
         self->PaintBackground(cr);
         for (TControl* control : self->controls_) {
             if (control->IsWindowed() || !control->Visible())
                 continue;
             cairo_save(cr);
             cairo_translate(cr, control->Left(), control->Top());
-            cairo_rectangle(cr, 0, 0, control->Width(), control->Height());
+            cairo_rectangle(cr, 0, 0, control->Width(),
+                            control->Height() + control->PaintOverhang());
             cairo_clip(cr);
             bool painted = Guard(false, [&] {
                 control->Paint(cr);
@@ -92,7 +106,8 @@ struct SurfaceEvents {
             return TRUE;
         detail::Hints().Cancel();
         bool doubleClick = IsDoubleClickMessage();
-        TControl* target = ControlAt(self, int(event->x), int(event->y));
+        const TPoint place = Place(event->x, event->y);
+        TControl* target = ControlAt(self, place.x, place.y);
         detail::Capture() = detail::MouseCapture{
             target, self, event->button, button == TMouseButton::mbLeft && !doubleClick};
         TShiftState shift = detail::ShiftState(event->state | detail::ButtonMask(event->button));
@@ -120,7 +135,8 @@ struct SurfaceEvents {
             if (capture.button == event->button)
                 capture = detail::MouseCapture{};
         } else {
-            target = ControlAt(self, int(event->x), int(event->y));
+            const TPoint place = Place(event->x, event->y);
+            target = ControlAt(self, place.x, place.y);
         }
         TShiftState shift = detail::ShiftState(event->state & ~detail::ButtonMask(event->button));
         TPoint local = LocalPoint(self, target, event->x, event->y);
@@ -135,9 +151,10 @@ struct SurfaceEvents {
     static gboolean Motion(GtkWidget*, GdkEventMotion* event, TWinControl* self) {
         Hover(self, event->x, event->y, event->x_root, event->y_root);
         detail::MouseCapture& capture = detail::Capture();
+        const TPoint place = Place(event->x, event->y);
         TControl* target = capture.control && capture.surface == self
                                ? capture.control
-                               : ControlAt(self, int(event->x), int(event->y));
+                               : ControlAt(self, place.x, place.y);
         TPoint local = LocalPoint(self, target, event->x, event->y);
         target->MouseMove(detail::ShiftState(event->state), local.x, local.y);
         return TRUE;
@@ -290,7 +307,8 @@ void TWinControl::InsertControl(TControl* control) {
     control->parent_ = this;
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
-        gtk_fixed_put(GTK_FIXED(client_), child->widget_, child->Left(), child->Top());
+        gtk_fixed_put(GTK_FIXED(client_), child->widget_, ToPixels(child->Left()),
+                      ToPixels(child->Top()));
         child->PlaceNative();
         RestackWindows();
     } else {
@@ -309,7 +327,7 @@ void TWinControl::RemoveControl(TControl* control) {
     if (control->IsWindowed())
         gtk_container_remove(GTK_CONTAINER(client_), static_cast<TWinControl*>(control)->widget_);
     else if (control->Visible())
-        InvalidateRect(control->BoundsRect());
+        InvalidateRect(control->PaintedRect());
     detail::AccessibleChildrenChanged(this);
 }
 
@@ -333,15 +351,21 @@ void TWinControl::RestackWindows() {
 
 void TWinControl::PlaceNative() {
     if (client_ != widget_) {
-        gtk_widget_set_size_request(client_, Width(), Height());
+        gtk_widget_set_size_request(client_, ToPixels(Width()), ToPixels(Height()));
         return;
     }
-    gtk_widget_set_size_request(widget_, Width(), Height());
+    gtk_widget_set_size_request(widget_, ToPixelLength(Left(), Width()),
+                                ToPixelLength(Top(), Height()));
     if (Parent())
-        gtk_fixed_move(GTK_FIXED(Parent()->client_), widget_, Left(), Top());
+        gtk_fixed_move(GTK_FIXED(Parent()->client_), widget_, ToPixels(Left()), ToPixels(Top()));
 }
 
-void TWinControl::ClientAllocated(int width, int height) {
+void TWinControl::ClientAllocated(int pixelWidth, int pixelHeight) {
+    // The pixels of the size in units give that size back, whatever the rounding.
+    const int width = pixelWidth == ToPixels(Width()) ? Width()
+                                                      : int(std::lround(ToUnits(pixelWidth)));
+    const int height = pixelHeight == ToPixels(Height()) ? Height()
+                                                         : int(std::lround(ToUnits(pixelHeight)));
     if (width == Width() && height == Height())
         return;
     bounds_.width = width;
@@ -357,7 +381,12 @@ void TWinControl::ShowNativeWindow() {
 }
 
 void TWinControl::InvalidateRect(TRect rect) {
-    gtk_widget_queue_draw_area(client_, rect.left, rect.top, rect.width, rect.height);
+    // Every pixel the units touch.
+    const double s = UnitScale();
+    const int left = int(std::floor(rect.left * s)), top = int(std::floor(rect.top * s));
+    const int right = int(std::ceil((rect.left + rect.width) * s));
+    const int bottom = int(std::ceil((rect.top + rect.height) * s));
+    gtk_widget_queue_draw_area(client_, left, top, right - left, bottom - top);
 }
 
 void TWinControl::ShowCursor(TCursor cursor) {

@@ -62,7 +62,8 @@ private:
     void RestackWindows();
     void PlaceNative();       // the native place and size from the bounds
     void ShowNativeWindow();  // the native visibility from Visible
-    void ClientAllocated(int width, int height);  // a form's client area got a new size
+    // A form's client area got a new size, in GTK pixels.
+    void ClientAllocated(int pixelWidth, int pixelHeight);
     // A later windowed sibling (for a graphic child: any windowed one) lies over its centre.
     bool CoversChild(const TControl* child) const;
     void ShowCursor(TCursor cursor);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -111,9 +112,15 @@ protected:
     // Waits until no new request came for `quiet`.
     void WaitForQuiet(std::chrono::milliseconds quiet = 1500ms);
 
-    // Screen position of a point given in the main window's client coordinates.
-    int ScreenX(int clientX) const { return window_.x + 1 + clientX; }
-    int ScreenY(int clientY) const { return window_.y + 1 + clientY; }
+    // Screen position of a point given in the main window's client coordinates, in units of
+    // the window's layout: a pixel in the middle of that unit's (scale_ pixels each, after the
+    // border band's border_ pixels).
+    int ScreenX(int clientX) const {
+        return window_.x + border_ + int(std::floor((clientX + 0.5) * scale_));
+    }
+    int ScreenY(int clientY) const {
+        return window_.y + border_ + int(std::floor((clientY + 0.5) * scale_));
+    }
     void RefreshWindow();
     void ClickAt(int clientX, int clientY, unsigned button = 1);
     void HoverAt(int clientX, int clientY);
@@ -130,6 +137,9 @@ protected:
     static std::string PortalPort();
     static std::string PublicPort();
 
+    // Screen pixels to a unit of the window: GDK's scale times the font resolution over 96.
+    double scale_ = 1.0;
+    int border_ = 1;  // the border band's pixels
     XSession x_;
     std::unique_ptr<XSession> inner_ = OnXWayland() ? std::make_unique<XSession>(
                                            std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"))

@@ -416,4 +416,12 @@ int ColorDistance(std::uint32_t a, std::uint32_t b) {
     return distance;
 }
 
+void XSession::SetResources(const std::string& resources) {
+    XChangeProperty(display_, DefaultRootWindow(display_),
+                    XInternAtom(display_, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    int(resources.size()));
+    XSync(display_, False);
+}
+
 }  // namespace e2e

@@ -88,6 +88,10 @@ public:
     // How many of those had that type, for that window (and that first value, if given).
     int RootMessages(const char* type, Window window, std::optional<long> data0 = {});
 
+    // Replaces the server's resource database (the root's RESOURCE_MANAGER, as xrdb sets it),
+    // e.g. "Xft.dpi:\t144\n"; clients read it when they open the display.
+    void SetResources(const std::string& resources);
+
 private:
     Display* display_;
     std::vector<XClientMessageEvent> rootMessages_;

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/skin/temp_dir.h"
@@ -42,6 +43,7 @@ struct Decoded {
     int components = 0;
     bool progressive = true;
     bool hasExif = false;
+    int dotsPerInch = 0;  // the JFIF header's, 0 without one in inches
     std::vector<unsigned char> rgb;
 
     Rgb At(int x, int y) const {
@@ -74,6 +76,10 @@ bool Decode(const std::string& bytes, Decoded* out, std::string* message) {
         out->height = int(info.image_height);
         out->components = info.num_components;
         out->progressive = info.progressive_mode;
+        out->dotsPerInch = info.saw_JFIF_marker && info.density_unit == 1 &&
+                                   info.X_density == info.Y_density
+                               ? info.X_density
+                               : 0;
         for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
             out->hasExif = out->hasExif || IsExif(m);
         }
@@ -122,11 +128,19 @@ std::vector<int> FrameMarkers(const std::string& bytes) {
     return frames;
 }
 
+// "main@2x.jpg" -> main_2x, a test name's part.
+std::string FileCaseName(const std::string& file) {
+    std::string name = file.substr(0, file.find('.'));
+    std::replace(name.begin(), name.end(), '@', '_');
+    return name;
+}
+
 // --- Format ---------------------------------------------------------------------------------
 
 struct FormatCase {
     const char* file;
     int width, height;
+    int dotsPerInch;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
@@ -141,6 +155,7 @@ TEST_P(SkinPictureFormat, IsBaselineJpegWithExifAtItsSize) {
     EXPECT_EQ(picture.components, 3);
     EXPECT_FALSE(picture.progressive);
     EXPECT_TRUE(picture.hasExif) << "no Exif APP1 segment with a TIFF header";
+    EXPECT_EQ(picture.dotsPerInch, c.dotsPerInch);
     EXPECT_EQ(FrameMarkers(ReadFile(kSkinDir / c.file)), std::vector<int>{0xc0})
         << "expected exactly one baseline (SOF0) frame";
 }
@@ -148,15 +163,15 @@ TEST_P(SkinPictureFormat, IsBaselineJpegWithExifAtItsSize) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SkinPictureFormat,
     testing::Values(
-        // file                 width height
-        FormatCase{"main.jpg", 928, 678},
-        FormatCase{"right.jpg", 208, 479},
-        FormatCase{"show_zhuangbei.jpg", 42, 23},
-        FormatCase{"icon.jpg", 256, 256}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        return name.substr(0, name.find('.'));
-    });
+        // file                    width height  dpi
+        FormatCase{"main.jpg", 928, 678, 96},
+        FormatCase{"main@2x.jpg", 1856, 1356, 192},
+        FormatCase{"right.jpg", 208, 479, 96},
+        FormatCase{"right@2x.jpg", 416, 958, 192},
+        FormatCase{"show_zhuangbei.jpg", 42, 23, 96},
+        FormatCase{"show_zhuangbei@2x.jpg", 84, 46, 192},
+        FormatCase{"icon.jpg", 256, 256, 96}),
+    [](const auto& info) { return FileCaseName(info.param.file); });
 
 // --- Drawn elements -------------------------------------------------------------------------
 
@@ -243,7 +258,8 @@ const RegionCase kRegionCases[] = {
     {"main.jpg", "dark teal title right of the logo", {806, 643, 927, 666}, Expect::kSomeNear, Rgb{13, 92, 92}, 40, 60},
     {"main.jpg", "bottom line", {0, 677, 927, 677}, Expect::kMeanNear, Rgb{61, 86, 112}, 20, 0},
 
-    {"right.jpg", "light header", {2, 0, 16, 49}, Expect::kAllAtLeast, kAny, 225, 0},
+    // Above row 48: at 2× a JPEG block of 8 rows takes rows 48–51, and the teal line rings in it.
+    {"right.jpg", "light header", {2, 0, 16, 47}, Expect::kAllAtLeast, kAny, 225, 0},
     {"right.jpg", "red gift box", {19, 0, 55, 49}, Expect::kSomeNear, Rgb{220, 55, 60}, 50, 150},
     {"right.jpg", "orange-red title", {66, 0, 177, 49}, Expect::kSomeNear, Rgb{232, 80, 26}, 40, 200},
     {"right.jpg", "close tab, left of the cross", {180, 2, 182, 21}, Expect::kBlue, kAny, 90, 0},
@@ -299,16 +315,51 @@ RegionStats Measure(const Decoded& picture, Box box, Rgb colour, int tolerance) 
     return stats;
 }
 
-void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.file << ": " << c.what; }
+// The window's pictures come at 1× and 2× ("main@2x.jpg"); the program icon at 1× only.
+std::string FileAt(const std::string& file, int scale) {
+    if (scale == 1)
+        return file;
+    const std::size_t dot = file.find('.');
+    return file.substr(0, dot) + "@" + std::to_string(scale) + "x" + file.substr(dot);
+}
 
-class SkinPictureRegion : public testing::TestWithParam<RegionCase> {};
+Decoded Load(const std::string& file) { return Load(file.c_str()); }
 
+// A box of the 1× layout in the pixels of the picture at `scale`.
+Box Scaled(Box b, int scale) {
+    return {b.left * scale, b.top * scale, (b.right + 1) * scale - 1, (b.bottom + 1) * scale - 1};
+}
+
+constexpr int kScales[] = {1, 2};
+
+using ScaledRegionCase = std::tuple<RegionCase, int>;
+
+void PrintTo(const ScaledRegionCase& c, std::ostream* os) {
+    *os << FileAt(std::get<0>(c).file, std::get<1>(c)) << ": " << std::get<0>(c).what;
+}
+
+// The cases of the window's pictures, which have a 2× variant each.
+std::vector<RegionCase> WindowPictureCases() {
+    std::vector<RegionCase> cases;
+    for (const RegionCase& c : kRegionCases) {
+        if (std::string(c.file) != "icon.jpg")
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+class SkinPictureRegion : public testing::TestWithParam<ScaledRegionCase> {};
+
+// Every element lies at the same place of the layout at both scales, where a 2× picture
+// has four times as many pixels.
 TEST_P(SkinPictureRegion, HoldsItsDrawnElement) {
-    const RegionCase& c = GetParam();
-    const Decoded picture = Load(c.file);
-    ASSERT_LE(c.box.right, picture.width - 1);
-    ASSERT_LE(c.box.bottom, picture.height - 1);
-    const RegionStats stats = Measure(picture, c.box, c.colour, c.tolerance);
+    const auto& [c, scale] = GetParam();
+    const Decoded picture = Load(FileAt(c.file, scale));
+    const Box box = Scaled(c.box, scale);
+    const int count = c.count * scale * scale;
+    ASSERT_LE(box.right, picture.width - 1);
+    ASSERT_LE(box.bottom, picture.height - 1);
+    const RegionStats stats = Measure(picture, box, c.colour, c.tolerance);
     const Rgb mean = stats.mean, worst = stats.darkest;
     const int near = stats.nearColour, worstBlue = stats.leastBlue;
     switch (c.expect) {
@@ -317,7 +368,7 @@ TEST_P(SkinPictureRegion, HoldsItsDrawnElement) {
             << "mean " << Describe(mean) << ", expected " << Describe(c.colour);
         break;
     case Expect::kSomeNear:
-        EXPECT_GE(near, c.count) << "pixels near " << Describe(c.colour);
+        EXPECT_GE(near, count) << "pixels near " << Describe(c.colour);
         break;
     case Expect::kNoneNear:
         EXPECT_EQ(near, 0) << "pixels near " << Describe(c.colour);
@@ -350,8 +401,18 @@ std::string CaseName(const RegionCase& c) {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Elements, SkinPictureRegion, testing::ValuesIn(kRegionCases),
-                         [](const auto& info) { return CaseName(info.param); });
+std::string ScaledCaseName(const testing::TestParamInfo<ScaledRegionCase>& info) {
+    return CaseName(std::get<0>(info.param)) + "_at_" + std::to_string(std::get<1>(info.param)) +
+           "x";
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, SkinPictureRegion,
+                         testing::Combine(testing::ValuesIn(kRegionCases), testing::Values(1)),
+                         ScaledCaseName);
+INSTANTIATE_TEST_SUITE_P(Elements2x, SkinPictureRegion,
+                         testing::Combine(testing::ValuesIn(WindowPictureCases()),
+                                          testing::Values(2)),
+                         ScaledCaseName);
 
 // The eight section tiles on the title strip, rows 25–106: a coloured icon with its caption
 // in white below it, centred on the tile.
@@ -365,33 +426,46 @@ void PrintTo(const TileCase& c, std::ostream* os) {
     *os << c.name << " at x " << c.left << "–" << c.right;
 }
 
-class SkinSectionTile : public testing::TestWithParam<TileCase> {};
+void PrintTo(const std::tuple<TileCase, int>& c, std::ostream* os) {
+    PrintTo(std::get<0>(c), os);
+    *os << " at " << std::get<1>(c) << "x";
+}
+
+class SkinSectionTile : public testing::TestWithParam<std::tuple<TileCase, int>> {};
 
 TEST_P(SkinSectionTile, HasItsIconAndCaption) {
-    const TileCase& c = GetParam();
-    const Decoded picture = Load("main.jpg");
+    const auto& [c, scale] = GetParam();
+    const Decoded picture = Load(FileAt("main.jpg", scale));
     const double centre = (c.left + c.right) / 2.0;
+    const int area = scale * scale;
 
-    const RegionStats caption = Measure(picture, {c.left, 86, c.right, 104}, kWhite, 40);
-    EXPECT_GE(caption.nearColour, 60) << "white caption pixels";
-    EXPECT_NEAR((caption.nearBounds.left + caption.nearBounds.right) / 2.0, centre, 2.0)
+    // Bounds in the picture's pixels, measured back in units of the layout.
+    const RegionStats caption =
+        Measure(picture, Scaled({c.left, 86, c.right, 104}, scale), kWhite, 40);
+    EXPECT_GE(caption.nearColour, 60 * area) << "white caption pixels";
+    EXPECT_NEAR((caption.nearBounds.left + caption.nearBounds.right + 1) / 2.0 / scale, centre,
+                2.0)
         << "caption centre";
-    EXPECT_GE(caption.nearBounds.right - caption.nearBounds.left + 1, 44) << "caption width";
+    EXPECT_GE(double(caption.nearBounds.right - caption.nearBounds.left + 1) / scale, 44)
+        << "caption width";
 
     // A patch of the icon face, left of the glyph, halfway down.
     const int face = int(centre) - 21;
-    const RegionStats icon = Measure(picture, {face, 62, face + 3, 72}, c.iconFace, 45);
+    const RegionStats icon =
+        Measure(picture, Scaled({face, 62, face + 3, 72}, scale), c.iconFace, 45);
     EXPECT_TRUE(Near(icon.mean, c.iconFace, 45))
         << "icon face " << Describe(icon.mean) << ", expected " << Describe(c.iconFace);
     // The white glyph in the middle of the icon.
-    EXPECT_GE(Measure(picture, {int(centre) - 12, 35, int(centre) + 12, 75}, kWhite, 40).nearColour,
-              150)
+    EXPECT_GE(Measure(picture, Scaled({int(centre) - 12, 35, int(centre) + 12, 75}, scale), kWhite,
+                      40)
+                  .nearColour,
+              150 * area)
         << "white glyph pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tiles, SkinSectionTile,
-    testing::Values(
+    testing::Combine(testing::Values(
         // name          left right  icon face
         TileCase{"login", 31, 100, {238, 100, 158}},      // pink, computer mouse
         TileCase{"cloud", 146, 215, {246, 192, 40}},      // yellow, magnifying glass
@@ -401,22 +475,30 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{"password", 605, 675, {100, 130, 240}},  // blue, gear wheel
         TileCase{"register", 720, 790, {240, 90, 85}},    // red, notepad
         TileCase{"logout", 834, 903, {60, 190, 230}}),    // blue, house
-    [](const auto& info) { return std::string(info.param.name); });
+                     testing::ValuesIn(kScales)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_at_" +
+               std::to_string(std::get<1>(info.param)) + "x";
+    });
 
 // The reopen button lies at 886, 120 on the navigation bar, and its ground must be the bar's.
 // Means over strips along its visible edges, so that JPEG ringing around the icon cancels out.
-TEST(SkinReopenButton, BlendsIntoTheNavigationBar) {
-    const Decoded bar = Load("main.jpg");
-    const Decoded button = Load("show_zhuangbei.jpg");
-    ASSERT_EQ(button.width, 42);
-    ASSERT_EQ(button.height, 23);
+class SkinReopenButton : public testing::TestWithParam<int> {};
+
+TEST_P(SkinReopenButton, BlendsIntoTheNavigationBar) {
+    const int scale = GetParam();
+    const Decoded bar = Load(FileAt("main.jpg", scale));
+    const Decoded button = Load(FileAt("show_zhuangbei.jpg", scale));
+    ASSERT_EQ(button.width, 42 * scale);
+    ASSERT_EQ(button.height, 23 * scale);
     const Box strips[] = {{0, 0, 3, 22}, {36, 0, 39, 22}, {0, 0, 39, 1}, {0, 21, 39, 22}};
-    for (const Box& s : strips) {
+    for (const Box& unscaled : strips) {
+        const Box s = Scaled(unscaled, scale);
         double buttonSum[3] = {}, barSum[3] = {};
         int pixels = 0;
         for (int y = s.top; y <= s.bottom; ++y) {
             for (int x = s.left; x <= s.right; ++x) {
-                const Rgb a = button.At(x, y), b = bar.At(886 + x, 120 + y);
+                const Rgb a = button.At(x, y), b = bar.At(886 * scale + x, 120 * scale + y);
                 buttonSum[0] += a.r, buttonSum[1] += a.g, buttonSum[2] += a.b;
                 barSum[0] += b.r, barSum[1] += b.g, barSum[2] += b.b;
                 ++pixels;
@@ -429,6 +511,66 @@ TEST(SkinReopenButton, BlendsIntoTheNavigationBar) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, SkinReopenButton, testing::ValuesIn(kScales),
+                         [](const auto& info) { return "at_" + std::to_string(info.param) + "x"; });
+
+// --- The 2× variants ------------------------------------------------------------------------
+
+double Luma(Rgb p) { return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b; }
+
+// The picture at 1× in the pixels of 2×, each pixel of the 2× picture interpolated between
+// the four nearest of the 1× one, as a scaled-up picture would be.
+double UpscaledLuma(const Decoded& picture, int x2, int y2) {
+    const double x = std::clamp((x2 + 0.5) / 2 - 0.5, 0.0, picture.width - 1.0);
+    const double y = std::clamp((y2 + 0.5) / 2 - 0.5, 0.0, picture.height - 1.0);
+    const int x0 = int(x), y0 = int(y);
+    const int x1 = std::min(x0 + 1, picture.width - 1), y1 = std::min(y0 + 1, picture.height - 1);
+    const double fx = x - x0, fy = y - y0;
+    return (1 - fy) * ((1 - fx) * Luma(picture.At(x0, y0)) + fx * Luma(picture.At(x1, y0))) +
+           fy * ((1 - fx) * Luma(picture.At(x0, y1)) + fx * Luma(picture.At(x1, y1)));
+}
+
+class SkinDoublePicture : public testing::TestWithParam<const char*> {};
+
+// The 2× picture is the 1× artwork drawn at twice the size: averaged back over each 2 × 2
+// block it gives the 1× picture, and it holds edges sharper than the 1× one scaled up.
+TEST_P(SkinDoublePicture, IsTheSameArtworkDrawnFiner) {
+    const Decoded single = Load(GetParam());
+    const Decoded twice = Load(FileAt(GetParam(), 2));
+    ASSERT_EQ(twice.width, 2 * single.width);
+    ASSERT_EQ(twice.height, 2 * single.height);
+    double difference = 0;
+    double drawnEdges = 0, upscaledEdges = 0;  // differences between neighbours in 2× rows
+    for (int y = 0; y < single.height; ++y) {
+        for (int x = 0; x < single.width; ++x) {
+            const Rgb p = single.At(x, y);
+            double sum[3] = {};
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgb q = twice.At(2 * x + dx, 2 * y + dy);
+                    sum[0] += q.r, sum[1] += q.g, sum[2] += q.b;
+                }
+            }
+            difference += std::abs(sum[0] / 4 - p.r) + std::abs(sum[1] / 4 - p.g) +
+                          std::abs(sum[2] / 4 - p.b);
+        }
+    }
+    for (int y = 0; y < twice.height; ++y) {
+        for (int x = 0; x + 1 < twice.width; ++x) {
+            drawnEdges += std::abs(Luma(twice.At(x + 1, y)) - Luma(twice.At(x, y)));
+            upscaledEdges += std::abs(UpscaledLuma(single, x + 1, y) - UpscaledLuma(single, x, y));
+        }
+    }
+    const double meanDifference = difference / (3.0 * single.width * single.height);
+    EXPECT_LE(meanDifference, 2.0) << "mean difference per channel from the 1× picture";
+    EXPECT_GE(drawnEdges / upscaledEdges, 1.1)
+        << "edges of the 2× picture " << drawnEdges << ", of the 1× scaled up " << upscaledEdges;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowPictures, SkinDoublePicture,
+                         testing::Values("main.jpg", "right.jpg", "show_zhuangbei.jpg"),
+                         [](const auto& info) { return FileCaseName(info.param); });
 
 // --- The generator --------------------------------------------------------------------------
 
@@ -458,7 +600,10 @@ TEST(SkinGenerator, ReproducesTheCommittedPicturesByteForByte) {
     const std::filesystem::path out = dir.Path() / "skin";  // created by the generator
     const RunResult run = RunGenerator("'" + out.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* file : {"main.jpg", "right.jpg", "show_zhuangbei.jpg", "icon.jpg"}) {
+    const char* const files[] = {"main.jpg",           "main@2x.jpg",           "right.jpg",
+                                 "right@2x.jpg",       "show_zhuangbei.jpg",    "icon.jpg",
+                                 "show_zhuangbei@2x.jpg"};
+    for (const char* file : files) {
         const std::string committed = ReadFile(kSkinDir / file);
         const std::string regenerated = ReadFile(out / file);
         ASSERT_FALSE(regenerated.empty()) << file << " was not written";
@@ -468,7 +613,8 @@ TEST(SkinGenerator, ReproducesTheCommittedPicturesByteForByte) {
     }
     // Nothing else is left behind, no partly written file in particular.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
-                            std::filesystem::directory_iterator()), 4);
+                            std::filesystem::directory_iterator()),
+              std::ssize(files));
 }
 
 struct BadCommandCase {

@@ -3,6 +3,7 @@
 #include <hb.h>
 #include <pango/pangocairo.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "support.h"
 #include "text.h"
 #include "toolkit/image.h"
+#include "toolkit/picture.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
 
@@ -340,6 +342,94 @@ TEST(Picture, DecodesJpegAndRejectsWhatIsNot) {
     // A failed load keeps the picture that was there.
     EXPECT_THROW(picture.LoadFromJpeg(truncated), Error);
     EXPECT_EQ(picture.Width(), 17);
+}
+
+// Scaled as a whole (a font resolution other than 96 draws the forms under a cairo scale),
+// the same line keeps within the 13 rows of its label, and above one pixel to a unit within
+// the unit below them that the label paints too: none of its ink is cut.
+TEST(TextLine, KeepsWithinItsLabelsRowsAtEveryScale) {
+    const std::string text = "Tandrel--资源平台[ http://localhost:8611/ gjpqy 个人信息 ]";
+    const TFont fonts[] = {
+        {"MS Sans Serif", -11, clWindowText},
+        {"Courier New", -11, clWindowText},
+        {"Times New Roman", -11, clWindowText},
+    };
+    constexpr int kLabelHeight = 13;
+    constexpr int kTop = 20;
+    for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const TFont& font : fonts) {
+            SCOPED_TRACE(font.name + " at " + std::to_string(scale));
+            const int width = int(400 * scale), height = int(60 * scale);
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(surface);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            detail::DrawTextLine(cr, 0, kTop, text, font);
+            cairo_surface_flush(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            const std::vector<int> rows = InkRows(
+                [&](int x, int y) {
+                    return *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) &
+                           0xFFFFFFu;
+                },
+                width, height, 0xFFFFFFu);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_GE(rows.front(), int(std::floor(kTop * scale))) << "ink above the line";
+            const int overhang = scale > 1 ? 1 : 0;
+            EXPECT_LT(rows.back(), int(std::ceil((kTop + kLabelHeight + overhang) * scale)))
+                << "ink below the line";
+        }
+    }
+}
+
+// The variant a picture is drawn from follows the device pixels to a unit: the target's
+// device scale (GDK's window scale) times the drawing's own scale.
+TEST(Picture, IsDrawnFromItsDoubleWhereAUnitHasMoreThanOneDevicePixel) {
+    TPicture picture;
+    picture.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    picture.LoadDoubleFromJpeg(SolidJpeg(20, 20, kBlue));
+    TPicture single;
+    single.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    struct Case {
+        const TPicture* picture;
+        double deviceScale, drawingScale;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        // picture   device drawing  colour
+        {&picture, 1, 1, kRed},   {&picture, 2, 1, kBlue},  {&picture, 3, 1, kBlue},
+        {&picture, 1, 1.5, kBlue}, {&picture, 2, 0.75, kBlue}, {&picture, 1, 0.5, kRed},
+        {&single, 2, 1, kRed},    {&single, 1, 1.5, kRed},
+    };
+    for (const Case& c : cases) {
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 60);
+        cairo_surface_set_device_scale(target, c.deviceScale, c.deviceScale);
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, c.drawingScale, c.drawingScale);
+        c.picture->Draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        // The middle of the picture, in the target's pixels.
+        const int middle = int(5 * c.deviceScale * c.drawingScale);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(target) +
+            std::size_t(middle) * cairo_image_surface_get_stride(target));
+        EXPECT_TRUE(Near(row[middle] & 0xFFFFFF, c.expected))
+            << "device scale " << c.deviceScale << ", drawing scale " << c.drawingScale;
+        cairo_surface_destroy(target);
+    }
+    TPicture wrong;
+    wrong.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    EXPECT_THROW(wrong.LoadDoubleFromJpeg(SolidJpeg(20, 19, kBlue)), Error);
+    EXPECT_EQ(wrong.DoubleSurface(), nullptr);
+    // Loading the picture itself again forgets its double.
+    picture.LoadFromJpeg(SolidJpeg(10, 10, kRed));
+    EXPECT_EQ(picture.DoubleSurface(), nullptr);
 }
 
 }  // namespace

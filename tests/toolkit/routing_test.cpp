@@ -8,6 +8,7 @@
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
+#include "toolkit/scale.h"
 
 namespace tk::test {
 namespace {
@@ -159,6 +160,67 @@ TEST_F(RoutingTest, MouseCoordinatesAreInTheReceivingControl) {
     EXPECT_EQ(form_->records.front().control, "panel");
     EXPECT_EQ(form_->records.front().x, 5);
     EXPECT_EQ(form_->records.front().y, 7);
+}
+
+// At a font resolution of 144 dpi the form is half as large again in pixels, and the mouse
+// still finds each control at its place in units, with coordinates in units: a graphic zone,
+// and a windowed panel placed and sized in pixels by the toolkit.
+class ScaledRoutingTest : public RoutingTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        GdkScreen* screen = gdk_screen_get_default();
+        resolution_ = gdk_screen_get_resolution(screen);
+        gdk_screen_set_resolution(screen, 144);
+        Restart({});  // the application reads the resolution as it starts
+        ShowNewForm();
+    }
+    void TearDown() override {
+        delete form_;
+        form_ = nullptr;
+        gdk_screen_set_resolution(gdk_screen_get_default(), resolution_);
+        detail::ReadUnitScale();  // for the tests after it in this process
+        RoutingTest::TearDown();
+    }
+
+    int ScaledX(int x) const { return originX_ + int((x + 0.5) * 1.5); }
+    int ScaledY(int y) const { return originY_ + int((y + 0.5) * 1.5); }
+
+    double resolution_ = -1;
+};
+
+TEST_F(ScaledRoutingTest, ControlsAreFoundAtTheirScaledPlacesWithCoordinatesInUnits) {
+    EXPECT_EQ(UnitScale(), 1.5);
+    GtkWidget* client = gtk_bin_get_child(GTK_BIN(form_->Widget()));
+    EXPECT_EQ(gtk_widget_get_allocated_width(client), 450);
+    EXPECT_EQ(gtk_widget_get_allocated_height(client), 300);
+    EXPECT_EQ(form_->ClientWidth(), 300) << "the form's own size stays in units";
+    GtkAllocation panel;
+    gtk_widget_get_allocation(form_->panel->Widget(), &panel);
+    EXPECT_EQ(panel.x, 300);
+    EXPECT_EQ(panel.y, 150);
+    EXPECT_EQ(panel.width, 120);
+    EXPECT_EQ(panel.height, 120);
+
+    struct Case {
+        int x, y;  // units
+        const char* receiver;
+        int localX, localY;
+    };
+    const Case cases[] = {
+        {30, 35, "zone", 10, 15},   {119, 30, "zone", 99, 10}, {121, 30, "back", 121, 30},
+        {205, 107, "panel", 5, 7}, {195, 95, "under", 5, 5},
+    };
+    for (const Case& c : cases) {
+        form_->records.clear();
+        Click(ScaledX(c.x), ScaledY(c.y));
+        Settle();
+        Settle(450);  // no double click with the next case
+        ASSERT_FALSE(form_->records.empty()) << c.receiver;
+        EXPECT_EQ(form_->records.front().control, c.receiver) << c.x << "," << c.y;
+        EXPECT_EQ(form_->records.front().x, c.localX) << c.receiver;
+        EXPECT_EQ(form_->records.front().y, c.localY) << c.receiver;
+    }
 }
 
 TEST_F(RoutingTest, ClickIsPressAndReleaseInsideTheSameControl) {

@@ -152,16 +152,18 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Picture::Picture(int width, int height)
-    : width_(width),
-      height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+Picture::Picture(int width, int height, int scale)
+    : width_(width * scale),
+      height_(height * scale),
+      scale_(scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_)),
       cr_(cairo_create(surface_.get())) {
     if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error("cannot create a drawing surface");
     }
     cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_GOOD);
+    cairo_scale(cr_.get(), scale, scale);
     FillBox(cr_.get(), {0, 0, width - 1, height - 1}, Hex(0xffffff));
 }
 

@@ -32,15 +32,19 @@ struct Box {
     double CentreY() const { return (top + bottom + 1) / 2.0; }
 };
 
-// An opaque picture being drawn: an RGB cairo image surface with its drawing context.
+// An opaque picture being drawn: an RGB cairo image surface with its drawing context. At a
+// scale above 1 the surface has `scale` pixels for each unit of the drawing, and the context
+// draws in units, so the same painter gives the high-resolution variant of a picture.
 class Picture {
 public:
-    Picture(int width, int height);
+    Picture(int width, int height, int scale = 1);
 
     cairo_t* Cr() const { return cr_.get(); }
     cairo_surface_t* Surface() const { return surface_.get(); }
+    // In pixels of the surface.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    int Scale() const { return scale_; }
 
 private:
     struct SurfaceDeleter {
@@ -52,6 +56,7 @@ private:
 
     int width_;
     int height_;
+    int scale_;
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
     std::unique_ptr<cairo_t, ContextDeleter> cr_;
 };

@@ -14,6 +14,7 @@ namespace skin {
 namespace {
 
 constexpr int kQuality = 92;
+// Of a picture at 1×; a 2× picture has twice as many.
 constexpr int kDotsPerInch = 96;
 
 void PutShort(std::vector<unsigned char>& out, unsigned value) {
@@ -35,8 +36,8 @@ void PutEntry(std::vector<unsigned char>& out, unsigned tag, unsigned type, unsi
 }
 
 // The body of a minimal Exif APP1 segment: the "Exif" name, a little-endian TIFF header and
-// IFD0 with orientation (top-left) and the same 96 dots per inch as the JFIF header.
-std::vector<unsigned char> ExifSegment() {
+// IFD0 with orientation (top-left) and the same dots per inch as the JFIF header.
+std::vector<unsigned char> ExifSegment(int dotsPerInch) {
     constexpr unsigned kShort = 3, kRational = 5;
     constexpr unsigned kEntries = 4;
     constexpr unsigned long kIfdOffset = 8;
@@ -52,7 +53,7 @@ std::vector<unsigned char> ExifSegment() {
     PutEntry(out, 0x0128, kShort, 2);                     // ResolutionUnit: inch
     PutLong(out, 0);                                      // no further IFD
     for (int i = 0; i < 2; ++i) {
-        PutLong(out, kDotsPerInch);
+        PutLong(out, dotsPerInch);
         PutLong(out, 1);
     }
     return out;
@@ -61,8 +62,8 @@ std::vector<unsigned char> ExifSegment() {
 // Encodes into `out` (malloc'd by libjpeg, the caller frees it); false with the message in
 // `errors` when libjpeg refuses.
 bool Encode(const std::vector<unsigned char>& rgb, int width, int height,
-            const std::vector<unsigned char>& exif, unsigned char** out, unsigned long* outSize,
-            jpeg::ErrorManager& errors) {
+            const std::vector<unsigned char>& exif, int dotsPerInch, unsigned char** out,
+            unsigned long* outSize, jpeg::ErrorManager& errors) {
     jpeg_compress_struct info{};
     return jpeg::Run(info, errors, [&] {
         jpeg_create_compress(&info);
@@ -83,8 +84,8 @@ bool Encode(const std::vector<unsigned char>& rgb, int width, int height,
             info.comp_info[c].v_samp_factor = 1;
         }
         info.density_unit = 1;
-        info.X_density = kDotsPerInch;
-        info.Y_density = kDotsPerInch;
+        info.X_density = dotsPerInch;
+        info.Y_density = dotsPerInch;
 
         jpeg_start_compress(&info, TRUE);
         jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), exif.size());
@@ -119,12 +120,13 @@ std::vector<unsigned char> RgbPixels(const Picture& picture) {
 
 void WriteJpeg(const Picture& picture, const std::filesystem::path& path) {
     const std::vector<unsigned char> rgb = RgbPixels(picture);
-    const std::vector<unsigned char> exif = ExifSegment();
+    const int dotsPerInch = kDotsPerInch * picture.Scale();
+    const std::vector<unsigned char> exif = ExifSegment(dotsPerInch);
     unsigned char* jpeg = nullptr;
     unsigned long jpegSize = 0;
     jpeg::ErrorManager errors;
-    const bool encoded = Encode(rgb, picture.Width(), picture.Height(), exif, &jpeg, &jpegSize,
-                                errors);
+    const bool encoded = Encode(rgb, picture.Width(), picture.Height(), exif, dotsPerInch, &jpeg,
+                                &jpegSize, errors);
     const std::string bytes = encoded ? std::string(reinterpret_cast<char*>(jpeg), jpegSize) : "";
     std::free(jpeg);
     if (!encoded) {

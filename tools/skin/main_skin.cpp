@@ -445,8 +445,8 @@ void PaintNavigationBarBackground(cairo_t* cr) {
     FillRow(cr, kNavigationBar.top, kNavigationBar.left, kNavigationBar.right, kWhite);
 }
 
-Picture PaintMainSkin() {
-    Picture picture(kWidth, kHeight);
+Picture PaintMainSkin(int scale) {
+    Picture picture(kWidth, kHeight, scale);
     cairo_t* cr = picture.Cr();
     PaintBands(cr);
     PaintTitleStripLight(cr);

@@ -5,14 +5,17 @@
 
 namespace skin {
 
+// The window's pictures take the scale to draw them at: 1 for the files themselves, 2 for
+// their high-resolution variants (main@2x.jpg and so on, twice as many pixels each way).
+
 // main.jpg, 928 × 678: the whole skin of the main window.
-Picture PaintMainSkin();
+Picture PaintMainSkin(int scale);
 
 // right.jpg, 208 × 479: the side panel's background.
-Picture PaintSidePanel();
+Picture PaintSidePanel(int scale);
 
 // show_zhuangbei.jpg, 42 × 23: the button that reopens the side panel.
-Picture PaintReopenButton();
+Picture PaintReopenButton(int scale);
 
 // icon.jpg, 256 × 256: the program icon.
 Picture PaintProgramIcon();

@@ -45,8 +45,8 @@ void PaintDropArrow(cairo_t* cr) {
 
 }  // namespace
 
-Picture PaintReopenButton() {
-    Picture picture(kWidth, kHeight);
+Picture PaintReopenButton(int scale) {
+    Picture picture(kWidth, kHeight, scale);
     cairo_t* cr = picture.Cr();
     cairo_save(cr);
     cairo_translate(cr, -kPlaceLeft, -kPlaceTop);

@@ -132,8 +132,8 @@ void PaintCloseTab(cairo_t* cr) {
 
 }  // namespace
 
-Picture PaintSidePanel() {
-    Picture picture(kWidth, kHeight);
+Picture PaintSidePanel(int scale) {
+    Picture picture(kWidth, kHeight, scale);
     cairo_t* cr = picture.Cr();
     PaintBands(cr);
     PaintGiftBox(cr);
