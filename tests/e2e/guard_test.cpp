@@ -50,8 +50,9 @@ protected:
         EXPECT_EQ(PopupCount(), popupsBefore) << pane << ": a context menu opened";
         x_.Key("Return");
         EXPECT_TRUE(WaitUntil([&] { return Dialogs().empty(); }, 5s)) << pane;
-        if (OnXWayland())
+        if (OnXWayland()) {
             EXPECT_TRUE(WaitUntil([&] { return !DialogOnScreen(); }, 5s)) << pane;
+        }
         std::this_thread::sleep_for(300ms);
         EXPECT_EQ(PopupCount(), popupsBefore) << pane << ": a context menu opened";
         EXPECT_EQ(ClientWindows().size(), 1u) << pane << ": the notice is gone";
@@ -88,8 +89,9 @@ TEST_F(GuardTest, RightClickOutsideThePanesShowsNothing) {
 // The context-menu key is not a right press: it passes the guard and the page's menu opens.
 TEST_F(GuardTest, TheContextMenuKeyStillReachesThePage) {
     ClickAt(360, 400);  // focus the start page
-    if (!OnWayland())  // the compositor gives Xwayland's window the keyboard a moment later
+    if (!OnWayland()) {  // the compositor gives Xwayland's window the keyboard a moment later
         ASSERT_TRUE(WaitUntil([&] { return Windows().HasFocus(window_.id); }, 5s));
+    }
     const size_t popupsBefore = PopupCount();
     x_.Key("Menu");
     EXPECT_TRUE(WaitUntil([&] { return PopupCount() > popupsBefore; }, 5s));
