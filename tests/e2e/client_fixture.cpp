@@ -349,16 +349,18 @@ bool ClientTest::Shows(const std::string& title) const {
 
 WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
     WindowInfo found;
+    // The client's X window of that title (shown, if asked), into `found`.
+    auto findX = [&](bool shown) {
+        for (const auto& window : ClientWindows())
+            if (window.title == kApplicationTitle && (!shown || window.viewable)) {
+                found = window;
+                return true;
+            }
+        return false;
+    };
     if (OnXWayland() && !viewable) {
         // Not on the screen: Xwayland's window alone.
-        bool ok = WaitUntil([&] {
-            for (const auto& window : ClientWindows())
-                if (window.title == kApplicationTitle) {
-                    found = window;
-                    return true;
-                }
-            return false;
-        }, 15s);
+        bool ok = WaitUntil([&] { return findX(false); }, 15s);
         EXPECT_TRUE(ok) << "the main window did not appear";
         window_ = found;
         return found;
@@ -393,17 +395,40 @@ WindowInfo ClientTest::WaitForMainWindow(bool viewable) {
         window_ = found;
         return found;
     }
-    bool ok = WaitUntil([&] {
-        for (const auto& window : ClientWindows())
-            if (window.title == kApplicationTitle && (!viewable || window.viewable)) {
-                found = window;
-                return true;
-            }
-        return false;
-    }, 15s);
+    bool ok = WaitUntil([&] { return findX(viewable); }, 15s);
     EXPECT_TRUE(ok) << "the main window did not appear";
     window_ = found;
     return found;
+}
+
+const std::vector<ZoneClick> kSectionZoneClicks = {
+    {"b1", 68, 68, {"GET /chuzhong/personal/login.aspx"}},
+    {"b2", 180, 68, {"GET /chuzhong/personal/showlist.aspx?c=208"}},
+    {"b3", 296, 68, {"GET /chuzhong/personal/upload.aspx"}},
+    {"b4", 412, 68, {"GET /chuzhong/personal/ph.aspx"}},
+    {"b5", 524, 68, {"GET /chuzhong/personal/basic.aspx"}},
+    {"b6", 641, 68, {"GET /chuzhong/personal/mima.aspx"}},
+    {"b7", 756, 64, {"GET /chuzhong/personal/reg.aspx"}},
+    {"b8", 867, 66, {"GET /chuzhong/personal/loginout.aspx", "GET /company/client/res_main.aspx"}},
+};
+
+void ClientTest::ExpectClickRequests(const ZoneClick& zone) {
+    const size_t before = Requests().size();
+    ClickAt(zone.x, zone.y);
+    // Counted from the click: an earlier request for the same page is not this one.
+    for (const auto& request : zone.requests)
+        EXPECT_TRUE(WaitUntil([&] {
+            auto requests = Requests();
+            return std::find(requests.begin() + before, requests.end(), request) !=
+                   requests.end();
+        }, 10s)) << zone.name << ": " << request;
+    WaitForQuiet(700ms);
+    auto requests = Requests();
+    std::vector<std::string> added(requests.begin() + before, requests.end());
+    std::sort(added.begin(), added.end());
+    auto expected = zone.requests;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(added, expected) << zone.name;
 }
 
 std::vector<std::string> ClientTest::Requests() const {

@@ -69,6 +69,17 @@ private:
     std::vector<std::string> requests_;
 };
 
+// A click on a zone of the main window (in the layout's units) and the requests the portal
+// must see for it, no more and no fewer.
+struct ZoneClick {
+    const char* name;
+    int x, y;
+    std::vector<std::string> requests;
+};
+
+// The eight section zones b1 to b8.
+extern const std::vector<ZoneClick> kSectionZoneClicks;
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -123,6 +134,8 @@ protected:
     }
     void RefreshWindow();
     void ClickAt(int clientX, int clientY, unsigned button = 1);
+    // Clicks the zone and expects exactly its requests to follow, in any order.
+    void ExpectClickRequests(const ZoneClick& zone);
     void HoverAt(int clientX, int clientY);
     // The text of the page that has the keyboard, as a user copies it (Ctrl+A, Ctrl+C).
     std::string CopiedPageText();

@@ -22,34 +22,8 @@ protected:
 };
 
 TEST_F(NavigationTest, EachSectionZoneOpensItsPageInTheMainPane) {
-    struct Zone {
-        const char* name;
-        int x, y;
-        std::vector<std::string> requests;
-    };
-    const Zone zones[] = {
-        {"b1", 68, 68, {"GET /chuzhong/personal/login.aspx"}},
-        {"b2", 180, 68, {"GET /chuzhong/personal/showlist.aspx?c=208"}},
-        {"b3", 296, 68, {"GET /chuzhong/personal/upload.aspx"}},
-        {"b4", 412, 68, {"GET /chuzhong/personal/ph.aspx"}},
-        {"b5", 524, 68, {"GET /chuzhong/personal/basic.aspx"}},
-        {"b6", 641, 68, {"GET /chuzhong/personal/mima.aspx"}},
-        {"b7", 756, 64, {"GET /chuzhong/personal/reg.aspx"}},
-        {"b8", 867, 66, {"GET /chuzhong/personal/loginout.aspx", "GET /company/client/res_main.aspx"}},
-    };
-    for (const Zone& zone : zones) {
-        const size_t before = Requests().size();
-        ClickAt(zone.x, zone.y);
-        for (const auto& request : zone.requests)
-            EXPECT_TRUE(WaitForRequest(request)) << zone.name << ": " << request;
-        WaitForQuiet(700ms);
-        auto requests = Requests();
-        std::vector<std::string> added(requests.begin() + before, requests.end());
-        std::sort(added.begin(), added.end());
-        auto expected = zone.requests;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(added, expected) << zone.name;
-    }
+    for (const ZoneClick& zone : kSectionZoneClicks)
+        ExpectClickRequests(zone);
 }
 
 TEST_F(NavigationTest, ClosingTheSidePanelWidensTheMainPaneAndReopeningRestoresIt) {

@@ -183,40 +183,11 @@ TEST_P(ScaleTest, TheSkinIsDrawnFromTheDoublePictures) {
 // the page again, the side panel closes and reopens, minimise hides the window and close
 // ends the program.
 TEST_P(ScaleTest, EveryZoneAnswersAtItsScaledPlace) {
-    struct Zone {
-        const char* name;
-        int x, y;
-        std::vector<std::string> requests;
-    };
-    const Zone zones[] = {
-        {"b1", 68, 68, {"GET /chuzhong/personal/login.aspx"}},
-        {"b2", 180, 68, {"GET /chuzhong/personal/showlist.aspx?c=208"}},
-        {"b3", 296, 68, {"GET /chuzhong/personal/upload.aspx"}},
-        {"b4", 412, 68, {"GET /chuzhong/personal/ph.aspx"}},
-        {"b5", 524, 68, {"GET /chuzhong/personal/basic.aspx"}},
-        {"b6", 641, 68, {"GET /chuzhong/personal/mima.aspx"}},
-        {"b7", 756, 64, {"GET /chuzhong/personal/reg.aspx"}},
-        {"b8", 867, 66, {"GET /chuzhong/personal/loginout.aspx", "GET /company/client/res_main.aspx"}},
-        {"home", 24, 133, {"GET /chuzhong/personal/main.aspx"}},
-        {"refresh", 702, 132, {"GET /chuzhong/personal/main.aspx"}},
-    };
-    for (const Zone& zone : zones) {
-        const size_t before = Requests().size();
-        ClickAt(zone.x, zone.y);
-        for (const auto& request : zone.requests)
-            EXPECT_TRUE(WaitUntil([&] {
-                auto requests = Requests();
-                return std::find(requests.begin() + before, requests.end(), request) !=
-                       requests.end();
-            }, 10s)) << zone.name << ": " << request;
-        WaitForQuiet(700ms);
-        auto requests = Requests();
-        std::vector<std::string> added(requests.begin() + before, requests.end());
-        std::sort(added.begin(), added.end());
-        auto expected = zone.requests;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(added, expected) << zone.name;
-    }
+    std::vector<ZoneClick> zones = kSectionZoneClicks;
+    zones.push_back({"home", 24, 133, {"GET /chuzhong/personal/main.aspx"}});
+    zones.push_back({"refresh", 702, 132, {"GET /chuzhong/personal/main.aspx"}});
+    for (const ZoneClick& zone : zones)
+        ExpectClickRequests(zone);
 
     // The side panel's page shows at a spot of it until its close tab is clicked; the reopen
     // zone brings it back.
