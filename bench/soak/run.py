@@ -50,30 +50,15 @@ POPUPS = [  # on the resource list: (place, the one request of the pop-up's page
 ROUND = ["b2", "popup", "back", "forward", "b3", "b4", "home", "b5", "back", "forward", "b6"]
 
 
-class Portal:
+class Portal(startup.Portal):
     """The demo portal with the load beacon; keeps its request log as "METHOD /path" lines."""
 
     def __init__(self, binary, portal_port, public_port):
         self.lines = []
-        self.lock = threading.Lock()
-        self.process = subprocess.Popen(
-            [binary, "--load-beacon", "--portal-port", str(portal_port),
-             "--public-port", str(public_port)], stdout=subprocess.PIPE, text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-        deadline = time.monotonic() + 5
-        while not all(startup.answers(port) for port in (portal_port, public_port)):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                self.stop()
-                sys.exit(f"soak: the demo portal did not start on ports {portal_port} and "
-                         f"{public_port} (taken by another process?)")
-            time.sleep(0.05)
+        super().__init__(binary, portal_port, public_port)
 
-    def _read(self):
-        for line in self.process.stdout:
-            parts = line.split()
-            if len(parts) == 3:  # "GET 8611 /path"
-                with self.lock:
-                    self.lines.append(f"{parts[0]} {parts[2]}")
+    def take(self, method, path):
+        self.lines.append(f"{method} {path}")
 
     def count(self):
         with self.lock:
@@ -82,11 +67,6 @@ class Portal:
     def since(self, start):
         with self.lock:
             return self.lines[start:]
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-        self.process.wait()
 
 
 def beacon_of(request):

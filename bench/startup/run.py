@@ -31,7 +31,8 @@ CLIENT_PAGES = {"/company/client/res_main.aspx", "/company/client/res_right.aspx
 
 
 class Portal:
-    """The demo portal; remembers when each page reported its load."""
+    """The demo portal; remembers when each page reported its load. Each request line it
+    prints ("GET 8611 /path") goes to take(), which another benchmark may define otherwise."""
 
     def __init__(self, binary, portal_port, public_port):
         self.loaded = {}
@@ -45,17 +46,21 @@ class Portal:
         while not all(answers(port) for port in (portal_port, public_port)):
             if self.process.poll() is not None or time.monotonic() > deadline:
                 self.stop()
-                sys.exit(f"run.py: the demo portal did not start on ports {portal_port} and "
-                         f"{public_port} (taken by another process?)")
+                sys.exit(f"{sys.argv[0]}: the demo portal did not start on ports {portal_port} "
+                         f"and {public_port} (taken by another process?)")
             time.sleep(0.05)
 
     def _read(self):
         for line in self.process.stdout:
             parts = line.split()
-            if len(parts) == 3 and parts[2].startswith("/__loaded?page="):
-                page = urllib.parse.unquote(parts[2].split("=", 1)[1]).split("?")[0]
+            if len(parts) == 3:
                 with self.lock:
-                    self.loaded.setdefault(page, time.monotonic())
+                    self.take(parts[0], parts[2])
+
+    def take(self, method, path):
+        if path.startswith("/__loaded?page="):
+            page = urllib.parse.unquote(path.split("=", 1)[1]).split("?")[0]
+            self.loaded.setdefault(page, time.monotonic())
 
     def reset(self):
         with self.lock:
