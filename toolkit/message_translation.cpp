@@ -244,7 +244,7 @@ TMsg MessageTranslator::Translate(const GdkEvent& event, const GdkEvent* next) {
         const GdkEventMotion& motion = event.motion;
         msg.message = WM_MOUSEMOVE;
         msg.wParam = MouseKeys(motion.state);
-        msg.lParam = PackPoint(int(ToUnits(motion.x)), int(ToUnits(motion.y)));
+        msg.lParam = PackPoint(UnitAt(motion.x), UnitAt(motion.y));
         msg.time = motion.time;
         pointer_ = TPoint{int(motion.x_root), int(motion.y_root)};
         break;
@@ -261,7 +261,7 @@ TMsg MessageTranslator::Translate(const GdkEvent& event, const GdkEvent* next) {
         std::uintptr_t keys = MouseKeys(button.state);
         std::uintptr_t pressed = MouseKeys(ButtonMask(button.button));
         msg.wParam = press ? keys | pressed : keys & ~pressed;
-        msg.lParam = PackPoint(int(ToUnits(button.x)), int(ToUnits(button.y)));
+        msg.lParam = PackPoint(UnitAt(button.x), UnitAt(button.y));
         msg.time = button.time;
         pointer_ = TPoint{int(button.x_root), int(button.y_root)};
         break;

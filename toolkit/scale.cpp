@@ -29,6 +29,10 @@ double ToUnits(double pixels) {
     return pixels / unitScale;
 }
 
+int UnitAt(double pixels) {
+    return int(std::floor(ToUnits(pixels)));
+}
+
 namespace detail {
 
 void ReadUnitScale() {

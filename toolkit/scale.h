@@ -19,6 +19,9 @@ int ToPixels(int units);
 int ToPixelLength(int start, int length);
 // GTK pixels (an event's coordinates, an allocation) as units.
 double ToUnits(double pixels);
+// The unit a coordinate in GTK pixels falls in (an event's place), for routing and messages
+// alike, so that both see the same point.
+int UnitAt(double pixels);
 
 namespace detail {
 // Reads the screen's resolution; the application does it once GTK is up.

@@ -55,7 +55,7 @@ struct SurfaceEvents {
 
     // An event's place on the surface, in units.
     static TPoint Place(double x, double y) {
-        return TPoint{int(std::floor(ToUnits(x))), int(std::floor(ToUnits(y)))};
+        return TPoint{UnitAt(x), UnitAt(y)};
     }
 
     static TPoint LocalPoint(TWinControl* self, TControl* target, double pixelX, double pixelY) {
