@@ -7,29 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeProc {
-public:
-    FakeProc() {
-        std::string pattern = (fs::temp_directory_path() / "fake-proc-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root_ = pattern;
-    }
-    ~FakeProc() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    const fs::path& Root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 struct FakeProcess {
     pid_t pid;
@@ -62,8 +46,8 @@ void Make(const fs::path& root, const FakeProcess& process) {
 // The client (100) starts its web process in a sandbox from a thread of its own, and a
 // network process; elsewhere on the machine runs another program's web process.
 TEST(MemoryWatch, FindsTheWebProcessesBelowThisOneAndEndsOnlyThoseOverTheCeiling) {
-    FakeProc proc;
-    const fs::path root = proc.Root();
+    TempDir proc;  // a made-up /proc
+    const fs::path root = proc.Path();
     ASSERT_FALSE(root.empty());
     const FakeProcess processes[] = {
         {100, "tandrel-client", 80, {{300}, {200}}},

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "tests/skin/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/skin/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/jpeg/errors.h"
 
 namespace {

@@ -10,7 +10,7 @@
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tandrel-test-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path_ = pattern;
     }
