@@ -16,6 +16,7 @@ const tk::TProgramInfo kProgram{"tandrel-client", TANDREL_VERSION,
                                 "A desktop window onto the Tandrel resource platform."};
 
 int RunClient(int argc, char** argv) {
+    browser::ProbeSandbox();  // it runs while GTK starts
     tk::TApplication application(argc, argv, kProgram);
     if (application.Terminated())  // the command line asked for help or the version, or was wrong
         return application.Run();

@@ -6,6 +6,10 @@
 #include <gio/gsettingsbackend.h>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace browser::compat {
 
@@ -20,22 +24,57 @@ void DisableDmabufRendererIfNeeded(bool needed) {
         g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);  // FALSE: keep the user's value
 }
 
-bool SandboxWorks(const char* bubblewrap, std::string& why) {
-    // The same kinds of namespace the engine asks for when it starts a web process.
+SandboxProbe::SandboxProbe(const char* bubblewrap) {
     const char* argv[] = {bubblewrap, "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/",
                           "/bin/true", nullptr};
-    char* errors = nullptr;
-    int status = 0;
     GError* error = nullptr;
-    bool works = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
-                              nullptr, nullptr, nullptr, &errors, &status, &error) &&
-                 g_spawn_check_wait_status(status, &error);
-    if (!works) {
-        why = errors && *errors ? g_strchomp(errors) : error->message;
+    GPid pid = 0;
+    if (g_spawn_async_with_pipes(nullptr, const_cast<char**>(argv), nullptr,
+                                 GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL),
+                                 nullptr, nullptr, &pid, nullptr, nullptr, &errors_, &error)) {
+        pid_ = pid;
+    } else {
+        why_ = error->message;
+        g_error_free(error);
     }
-    g_free(errors);
-    g_clear_error(&error);
-    return works;
+}
+
+SandboxProbe::~SandboxProbe() {
+    Finish();
+}
+
+bool SandboxProbe::Works(std::string& why) {
+    Finish();
+    why = why_;
+    return works_;
+}
+
+void SandboxProbe::Finish() {
+    if (!pid_)
+        return;
+    std::string errors;  // read to the end first: the run ends only once it has written them
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(errors_, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        errors.append(buffer, n > 0 ? n : 0);
+    close(errors_);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    g_spawn_close_pid(pid_);
+    pid_ = 0;
+    GError* error = nullptr;
+    works_ = g_spawn_check_wait_status(status, &error);
+    if (!works_) {
+        gchar* text = g_strdup(errors.c_str());
+        why_ = *g_strchomp(text) ? text : error->message;
+        g_free(text);
+        g_error_free(error);
+    }
+}
+
+bool SandboxWorks(const char* bubblewrap, std::string& why) {
+    return SandboxProbe(bubblewrap).Works(why);
 }
 
 void KeepRecentFilesUnwritten() {

@@ -35,8 +35,29 @@ bool NvidiaDriverUnderX11();
 // Must run before the first web view exists.
 void DisableDmabufRendererIfNeeded(bool needed);
 
-// Whether the bubblewrap sandbox can start here (it needs user namespaces). On failure,
-// `why` says what went wrong.
+// Whether the bubblewrap sandbox can start here (it needs user namespaces): a run of it with
+// the namespaces the engine asks for. The run starts with the probe and is waited for by
+// Works(), so it can overlap other start-up work.
+class SandboxProbe {
+public:
+    explicit SandboxProbe(const char* bubblewrap);
+    ~SandboxProbe();  // waits for the run if Works() never did
+    SandboxProbe(const SandboxProbe&) = delete;
+    SandboxProbe& operator=(const SandboxProbe&) = delete;
+
+    // On failure `why` says what went wrong.
+    bool Works(std::string& why);
+
+private:
+    void Finish();
+
+    int pid_ = 0;       // the run, until it has been waited for
+    int errors_ = -1;   // the read end of its standard error
+    bool works_ = false;
+    std::string why_;
+};
+
+// The same, run at once.
 bool SandboxWorks(const char* bubblewrap, std::string& why);
 
 // WebKitGTK writes a download into the destination's name plus this suffix and renames it to

@@ -2,6 +2,7 @@
 #include "browser/web_context.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 WebKitWebContext* sharedContext = nullptr;
 WebKitSettings* sharedSettings = nullptr;
 WebKitWebView* firstView = nullptr;  // started the web process; never shown
+std::unique_ptr<compat::SandboxProbe> sandboxProbe;  // started by ProbeSandbox
 
 // The web process's memory limit. The portal's pages, every section and pop-up of it in turn,
 // take the process to some 110 MB (PSS); an endless page grows it by 100 to 200 MB a second,
@@ -46,8 +48,12 @@ WebKitWebContext* MakeContext() {
                                                     nullptr));
     webkit_memory_pressure_settings_free(memory);
     g_object_unref(inMemory);
+    if (!sandboxProbe)
+        ProbeSandbox();
     std::string why;
-    if (compat::SandboxWorks(compat::kBubblewrap, why))
+    const bool sandboxWorks = sandboxProbe->Works(why);
+    sandboxProbe.reset();
+    if (sandboxWorks)
         webkit_web_context_set_sandbox_enabled(context, TRUE);
     else
         std::fprintf(stderr, "tandrel: web content runs without a sandbox: %s\n", why.c_str());
@@ -96,6 +102,11 @@ WebKitSettings* SharedSettings() {
     return sharedSettings;
 }
 
+void ProbeSandbox() {
+    if (!sandboxProbe && !sharedContext)
+        sandboxProbe = std::make_unique<compat::SandboxProbe>(compat::kBubblewrap);
+}
+
 void StartWebProcess() {
     if (firstView)
         return;
@@ -110,6 +121,7 @@ void ReleaseSharedWebContext() {
     g_clear_object(&firstView);
     g_clear_object(&sharedSettings);
     g_clear_object(&sharedContext);
+    sandboxProbe.reset();
 }
 
 WebKitWebView* NewWebView() {

@@ -9,6 +9,9 @@ namespace browser {
 // first use, together with the sandbox decision and the driver quirks.
 WebKitWebContext* SharedWebContext();
 WebKitSettings* SharedSettings();
+// Starts the check of whether the sandbox can run here, which the web context needs, so that
+// it runs while the toolkit starts (it takes some 12 ms). Before the toolkit is initialised.
+void ProbeSandbox();
 // Starts the web process ahead of the first page, by a first view that loads nothing and that
 // every later view is related to, so that the first real load finds the process running.
 void StartWebProcess();
