@@ -2,8 +2,10 @@
 #include "picture.h"
 
 #include <cairo.h>
+#include <glib.h>
 
 #include <cmath>
+#include <utility>
 
 #include "toolkit/jpeg/errors.h"
 #include "types.h"
@@ -45,6 +47,22 @@ cairo_surface_t* Decode(std::span<const unsigned char> bytes) {
     return surface;
 }
 
+// The width and height a JPEG's header gives, read without decoding the picture.
+std::pair<int, int> SizeOf(std::span<const unsigned char> bytes) {
+    if (bytes.empty())
+        throw Error("The picture is empty");
+    jpeg::ErrorManager errors;
+    jpeg_decompress_struct info{};
+    const bool read = jpeg::Run(info, errors, [&] {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), bytes.size());
+        jpeg_read_header(&info, TRUE);
+    });
+    if (!read)
+        throw Error(std::string("The picture cannot be decoded: ") + errors.message);
+    return {int(info.image_width), int(info.image_height)};
+}
+
 // Device pixels to a unit of cr: the target's device scale (a window's, at a GDK scale above
 // 1) times the scale of cr's own transformation.
 double DevicePixelsPerUnit(cairo_t* cr) {
@@ -68,36 +86,49 @@ void TPicture::LoadFromJpeg(std::span<const unsigned char> bytes) {
     cairo_surface_t* surface = Decode(bytes);
     if (surface_)
         cairo_surface_destroy(surface_);
-    if (double_)
-        cairo_surface_destroy(double_);
-    double_ = nullptr;
+    ForgetDouble();
     surface_ = surface;
     width_ = cairo_image_surface_get_width(surface);
     height_ = cairo_image_surface_get_height(surface);
 }
 
 void TPicture::LoadDoubleFromJpeg(std::span<const unsigned char> bytes) {
-    cairo_surface_t* surface = Decode(bytes);
-    if (cairo_image_surface_get_width(surface) != 2 * width_ ||
-        cairo_image_surface_get_height(surface) != 2 * height_) {
-        const std::string size = std::to_string(cairo_image_surface_get_width(surface)) + " x " +
-                                 std::to_string(cairo_image_surface_get_height(surface));
-        cairo_surface_destroy(surface);
-        throw Error("The double picture is " + size + " pixels, not twice the picture's " +
+    const auto [width, height] = SizeOf(bytes);
+    if (width != 2 * width_ || height != 2 * height_)
+        throw Error("The double picture is " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels, not twice the picture's " +
                     std::to_string(width_) + " x " + std::to_string(height_));
+    ForgetDouble();
+    doubleJpeg_.assign(bytes.begin(), bytes.end());
+}
+
+cairo_surface_t* TPicture::DoubleSurface() const {
+    if (!double_ && !doubleJpeg_.empty()) {
+        try {
+            double_ = Decode(doubleJpeg_);
+            cairo_surface_set_device_scale(double_, 2, 2);
+        } catch (const Error& error) {  // its header was sound: drawn from the picture itself
+            g_warning("%s", error.what());
+        }
+        doubleJpeg_.clear();
+        doubleJpeg_.shrink_to_fit();
     }
-    cairo_surface_set_device_scale(surface, 2, 2);
+    return double_;
+}
+
+void TPicture::ForgetDouble() {
     if (double_)
         cairo_surface_destroy(double_);
-    double_ = surface;
+    double_ = nullptr;
+    doubleJpeg_.clear();
 }
 
 void TPicture::Draw(cairo_t* cr) const {
     if (!surface_)
         return;
     const double scale = DevicePixelsPerUnit(cr);
-    const bool useDouble = double_ && scale > 1.0;
-    cairo_set_source_surface(cr, useDouble ? double_ : surface_, 0, 0);
+    cairo_surface_t* source = scale > 1.0 && DoubleSurface() ? DoubleSurface() : surface_;
+    cairo_set_source_surface(cr, source, 0, 0);
     // At the source's own resolution cairo copies the pixels whatever the filter.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);

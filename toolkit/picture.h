@@ -20,8 +20,10 @@ public:
 
     // Decodes a baseline or progressive JPEG; throws tk::Error on corrupt data.
     void LoadFromJpeg(std::span<const unsigned char> bytes);
-    // The same picture drawn at twice the width and height; throws tk::Error on corrupt data
-    // or another size. Loading the picture itself again forgets it.
+    // The same picture drawn at twice the width and height; throws tk::Error on a corrupt
+    // header or another size. It is decoded when first drawn (at one device pixel to a unit,
+    // never: the main window's takes 20 ms); should the rest of its data be corrupt, the
+    // picture itself is drawn in its place. Loading the picture itself again forgets it.
     void LoadDoubleFromJpeg(std::span<const unsigned char> bytes);
     bool Empty() const { return surface_ == nullptr; }
     // In units (the pixels of the picture itself).
@@ -29,7 +31,8 @@ public:
     int Height() const { return height_; }
     cairo_surface_t* Surface() const { return surface_; }
     // Nullptr without one; its device scale is 2, so it is drawn in units like Surface().
-    cairo_surface_t* DoubleSurface() const { return double_; }
+    // Decoded on the first call.
+    cairo_surface_t* DoubleSurface() const;
 
     // Paints the picture at the origin of cr, from the variant that suits the device pixels
     // cr has to a unit: the double one above one pixel (scaled with a good filter unless at
@@ -37,8 +40,11 @@ public:
     void Draw(cairo_t* cr) const;
 
 private:
+    void ForgetDouble();
+
     cairo_surface_t* surface_ = nullptr;
-    cairo_surface_t* double_ = nullptr;
+    mutable cairo_surface_t* double_ = nullptr;
+    mutable std::vector<unsigned char> doubleJpeg_;  // until decoded
     int width_ = 0;
     int height_ = 0;
 };

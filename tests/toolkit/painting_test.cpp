@@ -427,6 +427,18 @@ TEST(Picture, IsDrawnFromItsDoubleWhereAUnitHasMoreThanOneDevicePixel) {
     wrong.LoadFromJpeg(SolidJpeg(10, 10, kRed));
     EXPECT_THROW(wrong.LoadDoubleFromJpeg(SolidJpeg(20, 19, kBlue)), Error);
     EXPECT_EQ(wrong.DoubleSurface(), nullptr);
+    std::vector<unsigned char> cut = SolidJpeg(20, 20, kBlue);
+    EXPECT_THROW(wrong.LoadDoubleFromJpeg(std::span(cut).first(20)), Error) << "a cut header";
+    // The double is decoded when first drawn: one whose data is cut short past its header is
+    // taken, and the picture itself is drawn in its place.
+    for (std::size_t i = 0; i + 1 < cut.size(); ++i) {
+        if (cut[i] == 0xFF && cut[i + 1] == 0xDA) {  // start of scan: the header ends with it
+            cut.resize(i + 2 + (cut[i + 2] << 8 | cut[i + 3]) + 2);
+            break;
+        }
+    }
+    wrong.LoadDoubleFromJpeg(cut);
+    EXPECT_EQ(wrong.DoubleSurface(), nullptr);
     // Loading the picture itself again forgets its double.
     picture.LoadFromJpeg(SolidJpeg(10, 10, kRed));
     EXPECT_EQ(picture.DoubleSurface(), nullptr);
