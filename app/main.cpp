@@ -21,11 +21,12 @@ int RunClient(int argc, char** argv) {
     if (application.Terminated())  // the command line asked for help or the version, or was wrong
         return application.Run();
     tk::Application->Initialize();
-    browser::StartWebProcess();  // it starts while the forms are made
+    browser::HoldWebProcess();  // the window is on the screen before the engine starts
     tk::Application->SetTitle(kApplicationTitle);
     tk::Application->SetIcon(skin::icon_jpg);
     tk::Application->CreateForm(Form1);  // the first form is the main window
     tk::Application->CreateForm(Form2);
+    tk::Application->AfterFirstFrame(browser::StartWebProcess);
     return tk::Application->Run();
 }  // the application's windows and their panes are destroyed here
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/compat.h"
@@ -19,6 +20,8 @@ WebKitWebContext* sharedContext = nullptr;
 WebKitSettings* sharedSettings = nullptr;
 WebKitWebView* firstView = nullptr;  // started the web process; never shown
 std::unique_ptr<compat::SandboxProbe> sandboxProbe;  // started by ProbeSandbox
+bool startHeld = false;
+std::vector<std::pair<const void*, std::function<void()>>> heldLoads;  // their owner, the load
 
 // The web process's memory limit. The portal's pages, every section and pop-up of it in turn,
 // take the process to some 110 MB (PSS); an endless page grows it by 100 to 200 MB a second,
@@ -108,11 +111,30 @@ void ProbeSandbox() {
 }
 
 void StartWebProcess() {
-    if (firstView)
-        return;
-    firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
-    webkit_web_view_load_uri(firstView, "about:blank");
-    WatchWebProcessMemory();  // the engine's own limit comes too late for some pages
+    startHeld = false;
+    if (!firstView) {
+        firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
+        webkit_web_view_load_uri(firstView, "about:blank");
+        WatchWebProcessMemory();  // the engine's own limit comes too late for some pages
+    }
+    for (auto& [owner, load] : std::exchange(heldLoads, {}))
+        load();
+}
+
+void HoldWebProcess() {
+    if (!firstView)
+        startHeld = true;
+}
+
+void WhenWebProcessStarts(const void* owner, std::function<void()> load) {
+    if (startHeld)
+        heldLoads.emplace_back(owner, std::move(load));
+    else
+        load();
+}
+
+void ForgetLoads(const void* owner) {
+    std::erase_if(heldLoads, [owner](const auto& held) { return held.first == owner; });
 }
 
 void ReleaseSharedWebContext() {

@@ -130,6 +130,7 @@ WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
     : pane_(pane), events_(events) {}
 
 WebKitControl::~WebKitControl() {
+    ForgetLoads(this);
     if (!view_)
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
@@ -145,7 +146,9 @@ void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
     if (!problem.empty())
         throw tk::Error(problem);
     if (body.empty()) {
-        watch_.Command([this, url] { LoadOrder::Load(View(), url); });
+        WhenWebProcessStarts(this, [this, url] {
+            watch_.Command([this, url] { LoadOrder::Load(View(), url); });
+        });
         return;
     }
     auto* held = dynamic_cast<const RequestWithBody*>(body.held());
@@ -153,7 +156,9 @@ void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
         throw tk::Error("The body to send was not raised by a web control of this kind.");
     // The request that carries the body goes again, to this address, from this pane.
     webkit_uri_request_set_uri(held->Request(), url.c_str());
-    watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
+    WhenWebProcessStarts(this, [this, body, held] {
+        watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
+    });
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.

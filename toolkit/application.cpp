@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <utility>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 
 #include "application_events.h"
+#include "clock.h"
 #include "command_line.h"
 #include "error_boundary.h"
 #include "message_loop.h"
@@ -31,6 +33,12 @@ struct TApplication::Loop {
     std::vector<TForm*> forms;
     GdkPixbuf* icon = nullptr;
 
+    // The work waiting for the main form's first frame, and the watch on it.
+    std::function<void()> afterFirstFrame;
+    GdkFrameClock* frameClock = nullptr;
+    gulong firstFrameHandler = 0;
+    Timer firstFrameLatest;
+
     // Moving a form with the pointer.
     GtkWindow* moving = nullptr;
     int pointerX = 0;
@@ -43,6 +51,18 @@ namespace detail {
 
 struct LoopAccess {
     static TApplication::Loop* Loop() { return Application ? Application->loop_.get() : nullptr; }
+
+    // The main form's first frame is out, or will not come: what waited for it runs.
+    static void FirstFrameDone(TApplication& app) {
+        TApplication::Loop& loop = *app.loop_;
+        if (loop.firstFrameHandler)
+            g_signal_handler_disconnect(loop.frameClock, std::exchange(loop.firstFrameHandler, 0));
+        loop.firstFrameLatest.Stop();
+        if (std::function<void()> work = std::exchange(loop.afterFirstFrame, nullptr)) {
+            gdk_display_flush(gdk_display_get_default());  // the frame is on the screen first
+            Guard(work);
+        }
+    }
 
     // A handler may run a loop of its own (a message box) in which handlers come and go: the
     // message goes to those there when it came that are still there, each from a copy of its
@@ -210,6 +230,10 @@ gboolean QuitOnSignal(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
+void FirstFrameOut(GdkFrameClock*, TApplication* app) {
+    detail::LoopAccess::FirstFrameDone(*app);
+}
+
 bool IsInput(const GdkEvent& event) {
     switch (event.type) {
     case GDK_MOTION_NOTIFY:
@@ -251,7 +275,17 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         loop_->quitSignals.push_back(
             g_unix_signal_add(signal, Guarded<&QuitOnSignal, G_SOURCE_CONTINUE>, nullptr));
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // The toolkit draws with cairo alone. As it opens an X display GDK would otherwise look
+    // for GL visuals, which loads the GL driver before anything can be drawn (some 100 ms with
+    // Mesa's software one). A user's own GDK_GL is kept; the programs started from this one do
+    // not inherit ours.
+    const bool glChosen = g_getenv("GDK_GL") != nullptr;
+    if (!glChosen)
+        g_setenv("GDK_GL", "disable", TRUE);
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    if (!glChosen)
+        g_unsetenv("GDK_GL");
+    if (!opened) {
         for (guint source : loop_->quitSignals)
             g_source_remove(source);
         Application = nullptr;
@@ -326,6 +360,14 @@ void TApplication::FormCreationFailed() {
 int TApplication::Run() {
     if (terminated_)
         return exitCode_;
+    if (mainForm_ && loop_->afterFirstFrame) {
+        gtk_widget_realize(mainForm_->Widget());
+        loop_->frameClock = gdk_window_get_frame_clock(gtk_widget_get_window(mainForm_->Widget()));
+        loop_->firstFrameHandler = g_signal_connect_after(loop_->frameClock, "after-paint",
+                                                          G_CALLBACK(Guarded<&FirstFrameOut>), this);
+        loop_->firstFrameLatest.Start(kFirstFrameLatestMs,
+                                      [this] { detail::LoopAccess::FirstFrameDone(*this); });
+    }
     if (mainForm_) {
         switch (showCommand_) {
         case TShowCommand::Maximized:
@@ -334,6 +376,8 @@ int TApplication::Run() {
             break;
         case TShowCommand::MinimizedNoActivate:
             mainForm_->ShowNative(true);
+            if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(mainForm_->Widget())))
+                detail::LoopAccess::FirstFrameDone(*this);  // an iconic window is not drawn
             break;
         case TShowCommand::Normal:
             mainForm_->Show();
@@ -345,6 +389,10 @@ int TApplication::Run() {
     for (TForm* form : loop_->forms)
         gtk_widget_hide(form->Widget());
     return exitCode_;
+}
+
+void TApplication::AfterFirstFrame(std::function<void()> work) {
+    loop_->afterFirstFrame = std::move(work);
 }
 
 void TApplication::Terminate() {

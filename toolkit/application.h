@@ -1,6 +1,7 @@
 // TApplication: the one application object; its loop hands every event to the message event.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,11 @@ public:
     // Shows the main form as the show command says, then runs the message loop until
     // Terminate. Returns the process's exit code.
     int Run();
+    // Has Run() call `work` once the main form's first frame has gone out to the screen: at
+    // once where the form starts minimised on X11 and is not drawn, and at the latest
+    // kFirstFrameLatestMs after the showing (a window kept off the screen is not drawn).
+    void AfterFirstFrame(std::function<void()> work);
+    static constexpr unsigned kFirstFrameLatestMs = 500;
     void Terminate();
     bool Terminated() const { return terminated_; }
     void Minimize();  // the taskbar entry only; forms keep their visibility
