@@ -214,6 +214,27 @@ void PassOn(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
 }
 
+// The toolkit draws with cairo alone. As it opens an X display GDK would otherwise look for GL
+// visuals, which loads the GL driver before anything can be drawn (some 100 ms with Mesa's
+// software one). While this lives GDK_GL says not to, unless the user has set it; the programs
+// started later do not inherit ours.
+class NoGlProbe {
+public:
+    NoGlProbe() : set_(!g_getenv("GDK_GL")) {
+        if (set_)
+            g_setenv("GDK_GL", "disable", TRUE);
+    }
+    ~NoGlProbe() {
+        if (set_)
+            g_unsetenv("GDK_GL");
+    }
+    NoGlProbe(const NoGlProbe&) = delete;
+    NoGlProbe& operator=(const NoGlProbe&) = delete;
+
+private:
+    const bool set_;
+};
+
 // A quit request from outside (kill, Ctrl+C, a closed terminal) ends the loop as closing the
 // main form would, so that the program's normal end runs.
 gboolean QuitOnSignal(gpointer) {
@@ -261,6 +282,7 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
     : TComponent(nullptr), loop_(std::make_unique<Loop>()) {
     if (Application)
         throw Error("There is already an application object");
+    const NoGlProbe noGlProbe;  // GDK reads it as GTK's options are read
     const detail::TCommandLine commandLine = detail::ReadCommandLine(argc, argv, program);
     showCommand_ = commandLine.showCommand;
     Application = this;
@@ -275,17 +297,7 @@ TApplication::TApplication(int& argc, char**& argv, const TProgramInfo& program)
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         loop_->quitSignals.push_back(
             g_unix_signal_add(signal, Guarded<&QuitOnSignal, G_SOURCE_CONTINUE>, nullptr));
-    // The toolkit draws with cairo alone. As it opens an X display GDK would otherwise look
-    // for GL visuals, which loads the GL driver before anything can be drawn (some 100 ms with
-    // Mesa's software one). A user's own GDK_GL is kept; the programs started from this one do
-    // not inherit ours.
-    const bool glChosen = g_getenv("GDK_GL") != nullptr;
-    if (!glChosen)
-        g_setenv("GDK_GL", "disable", TRUE);
-    const bool opened = gtk_init_check(nullptr, nullptr);
-    if (!glChosen)
-        g_unsetenv("GDK_GL");
-    if (!opened) {
+    if (!gtk_init_check(nullptr, nullptr)) {
         for (guint source : loop_->quitSignals)
             g_source_remove(source);
         Application = nullptr;
