@@ -122,8 +122,7 @@ void StartWebProcess() {
 }
 
 void HoldWebProcess() {
-    if (!firstView)
-        startHeld = true;
+    startHeld = true;
 }
 
 void WhenWebProcessStarts(const void* owner, std::function<void()> load) {

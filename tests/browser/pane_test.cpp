@@ -1,7 +1,8 @@
 // The pane on the real engine: its window, its size, its cost, its visibility, the shared
-// session, the sandbox, and an error in a handler.
+// session, the sandbox, the loads held until the engine starts, and an error in a handler.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -75,6 +76,29 @@ TEST_F(PaneTest, TheWebProcessStartedAheadIsThePanesOne) {
     Load(*w, portal.Url("/test/target.html?via=ahead"));
     Load(*other, portal.Url("/test/target.html?via=ahead-too"));
     EXPECT_EQ(WebProcesses(), started);
+}
+
+// The program draws its window before the engine starts: the loads asked for meanwhile wait,
+// making no view and no process, and go out in the order they came once it has started.
+TEST_F(PaneTest, HeldLoadsWaitForTheWebProcessAndGoOutInTheirOrder) {
+    browser::HoldWebProcess();
+    std::size_t before = WebProcesses().size();
+    w->Navigate(portal.Url("/test/target.html?via=held-first"));
+    other->Navigate(portal.Url("/test/target.html?via=held-second"));
+    RunFor(500ms);
+    EXPECT_EQ(ViewOf(*w), nullptr);
+    EXPECT_EQ(ViewOf(*other), nullptr);
+    EXPECT_EQ(WebProcesses().size(), before);
+    EXPECT_TRUE(portal.Log().empty());
+
+    browser::StartWebProcess();
+    const std::string first = portal.Line("GET", "/test/target.html?via=held-first");
+    const std::string second = portal.Line("GET", "/test/target.html?via=held-second");
+    ASSERT_TRUE(portal.WaitForLog(first));
+    ASSERT_TRUE(portal.WaitForLog(second));
+    const auto& log = portal.Log();
+    EXPECT_LT(std::find(log.begin(), log.end(), first), std::find(log.begin(), log.end(), second));
+    EXPECT_LE(WebProcesses().size(), before + 1);
 }
 
 TEST_F(PaneTest, VisibleFalseShowsNothingOfThePane) {

@@ -377,6 +377,41 @@ TEST_F(FormTest, StartedMinimisedTheFormShowsAtTheFirstRestore) {
     EXPECT_EQ(form_->shows, 1);
 }
 
+// What waits for the main form's first frame runs once the form has been drawn, once; started
+// minimised, where nothing is drawn, it runs all the same.
+TEST_F(FormTest, TheWorkAfterTheFirstFrameRunsOnceTheMainFormHasBeenDrawn) {
+    WindowManager manager;
+    for (bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "normal");
+        Restart(minimised ? std::vector<std::string>{"--start-minimized"}
+                          : std::vector<std::string>{});
+        app_->CreateForm(form_);
+        int draws = 0;
+        g_signal_connect(form_->Widget(), "draw",
+                         G_CALLBACK(+[](GtkWidget*, cairo_t*, int* draws) {
+                             ++*draws;
+                             return FALSE;
+                         }),
+                         &draws);
+        int runs = 0;
+        int drawsAtRun = -1;
+        app_->AfterFirstFrame([&] {
+            ++runs;
+            drawsAtRun = draws;
+        });
+        RunInsideLoop(*app_, [&] {
+            ASSERT_TRUE(RunUntil([&] { return runs > 0; }));
+            Settle(300);
+            EXPECT_EQ(IsMapped(form_->Widget()), !minimised);
+        });
+        EXPECT_EQ(runs, 1);
+        if (minimised)
+            EXPECT_EQ(drawsAtRun, 0);
+        else
+            EXPECT_GT(drawsAtRun, 0);
+    }
+}
+
 // A form with the default frame: decorated, resizable, its aligned children following the size.
 TEST_F(FormTest, ASizeableFormFollowsItsFrame) {
     WindowManager manager;
