@@ -388,8 +388,8 @@ int TApplication::Run() {
             break;
         case TShowCommand::MinimizedNoActivate:
             mainForm_->ShowNative(true);
-            if (GDK_IS_X11_DISPLAY(gtk_widget_get_display(mainForm_->Widget())))
-                detail::LoopAccess::FirstFrameDone(*this);  // an iconic window is not drawn
+            // Nobody waits to see it (and on X11 an iconic window is not drawn).
+            detail::LoopAccess::FirstFrameDone(*this);
             break;
         case TShowCommand::Normal:
             mainForm_->Show();

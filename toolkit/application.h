@@ -56,8 +56,8 @@ public:
     // Terminate. Returns the process's exit code.
     int Run();
     // Has Run() call `work` once the main form's first frame has gone out to the screen: at
-    // once where the form starts minimised on X11 and is not drawn, and at the latest
-    // kFirstFrameLatestMs after the showing (a window kept off the screen is not drawn).
+    // once where the form starts minimised, and at the latest kFirstFrameLatestMs after the
+    // showing (a window kept off the screen is not drawn).
     void AfterFirstFrame(std::function<void()> work);
     static constexpr unsigned kFirstFrameLatestMs = 500;
     void Terminate();
