@@ -17,7 +17,8 @@ inline constexpr WebKitHardwareAccelerationPolicy kHardwareAcceleration =
 // WebKit's DMABUF renderer passes the web process's frames to us as GPU buffers. Without
 // acceleration the frames are painted by the CPU all the same, and the renderer only adds an EGL
 // display and a GL context here before the first page can start (about 100 ms of start-up with
-// Mesa's software GL, and some 30 threads); its shared-memory fallback does the same job.
+// Mesa's software GL, and some 30 threads); its shared-memory fallback does the same job. Whoever
+// turns it on must check it without GDK's GL, which the toolkit turns off (application.cpp).
 inline constexpr bool kDmabufRenderer =
     kHardwareAcceleration != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 
