@@ -59,7 +59,7 @@ public:
     // once where the form starts minimised, and at the latest kFirstFrameLatestMs after the
     // showing (a window kept off the screen is not drawn).
     void AfterFirstFrame(std::function<void()> work);
-    static constexpr unsigned kFirstFrameLatestMs = 500;
+    static constexpr unsigned kFirstFrameLatestMs = 2000;
     void Terminate();
     bool Terminated() const { return terminated_; }
     void Minimize();  // the taskbar entry only; forms keep their visibility
