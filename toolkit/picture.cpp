@@ -14,41 +14,11 @@ namespace tk {
 
 namespace {
 
-cairo_surface_t* Decode(std::span<const unsigned char> bytes) {
-    if (bytes.empty())
-        throw Error("The picture is empty");
-    jpeg::ErrorManager errors;
-    jpeg_decompress_struct info{};
-    cairo_surface_t* surface = nullptr;  // made inside, freed outside when the decoding fails
-    const bool decoded = jpeg::Run(info, errors, [&] {
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, bytes.data(), bytes.size());
-        jpeg_read_header(&info, TRUE);
-        // Cairo's RGB24 is B, G, R, unused in memory on little-endian machines.
-        info.out_color_space = JCS_EXT_BGRX;
-        jpeg_start_decompress(&info);
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width),
-                                             int(info.output_height));
-        unsigned char* pixels = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        cairo_surface_flush(surface);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels + std::size_t(info.output_scanline) * stride;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-    });
-    if (!decoded) {
-        if (surface)
-            cairo_surface_destroy(surface);
-        throw Error(std::string("The picture cannot be decoded: ") + errors.message);
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
-// The width and height a JPEG's header gives, read without decoding the picture.
-std::pair<int, int> SizeOf(std::span<const unsigned char> bytes) {
+// Reads the JPEG's header, then runs `rest` on the codec (which libjpeg may leave by a jump:
+// nothing in it may need destroying); throws tk::Error when libjpeg reports an error or a
+// warning on the way.
+template <typename Rest>
+void ReadJpeg(std::span<const unsigned char> bytes, Rest&& rest) {
     if (bytes.empty())
         throw Error("The picture is empty");
     jpeg::ErrorManager errors;
@@ -57,10 +27,46 @@ std::pair<int, int> SizeOf(std::span<const unsigned char> bytes) {
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, bytes.data(), bytes.size());
         jpeg_read_header(&info, TRUE);
+        rest(info);
     });
     if (!read)
         throw Error(std::string("The picture cannot be decoded: ") + errors.message);
-    return {int(info.image_width), int(info.image_height)};
+}
+
+cairo_surface_t* Decode(std::span<const unsigned char> bytes) {
+    cairo_surface_t* surface = nullptr;  // made inside, freed outside when the decoding fails
+    try {
+        ReadJpeg(bytes, [&](jpeg_decompress_struct& info) {
+            // Cairo's RGB24 is B, G, R, unused in memory on little-endian machines.
+            info.out_color_space = JCS_EXT_BGRX;
+            jpeg_start_decompress(&info);
+            surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(info.output_width),
+                                                 int(info.output_height));
+            unsigned char* pixels = cairo_image_surface_get_data(surface);
+            int stride = cairo_image_surface_get_stride(surface);
+            cairo_surface_flush(surface);
+            while (info.output_scanline < info.output_height) {
+                JSAMPROW row = pixels + std::size_t(info.output_scanline) * stride;
+                jpeg_read_scanlines(&info, &row, 1);
+            }
+            jpeg_finish_decompress(&info);
+        });
+    } catch (const Error&) {
+        if (surface)
+            cairo_surface_destroy(surface);
+        throw;
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// The width and height a JPEG's header gives, read without decoding the picture.
+std::pair<int, int> SizeOf(std::span<const unsigned char> bytes) {
+    std::pair<int, int> size;
+    ReadJpeg(bytes, [&](const jpeg_decompress_struct& info) {
+        size = {int(info.image_width), int(info.image_height)};
+    });
+    return size;
 }
 
 // Device pixels to a unit of cr: the target's device scale (a window's, at a GDK scale above
@@ -127,7 +133,9 @@ void TPicture::Draw(cairo_t* cr) const {
     if (!surface_)
         return;
     const double scale = DevicePixelsPerUnit(cr);
-    cairo_surface_t* source = scale > 1.0 && DoubleSurface() ? DoubleSurface() : surface_;
+    cairo_surface_t* source = surface_;
+    if (scale > 1.0 && DoubleSurface())
+        source = double_;
     cairo_set_source_surface(cr, source, 0, 0);
     // At the source's own resolution cairo copies the pixels whatever the filter.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
