@@ -4,7 +4,7 @@
 
 #include "app/private_folder.h"
 #include "app/shared/process_state.h"
-#include "browser/web_context.h"
+#include "browser/engine.h"
 #include "main_window/form1.h"
 #include "secondary_window/form2.h"
 #include "skin_pictures.h"
@@ -21,7 +21,7 @@ int RunClient(int argc, char** argv) {
     if (application.Terminated())  // the command line asked for help or the version, or was wrong
         return application.Run();
     tk::Application->Initialize();
-    browser::HoldWebProcess();  // the window is on the screen before the engine starts
+    browser::HoldWebProcess();  // the window is on the screen before the engine loads
     tk::Application->SetTitle(kApplicationTitle);
     tk::Application->SetIcon(skin::icon_jpg);
     tk::Application->CreateForm(Form1);  // the first form is the main window
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tandrel-client: %s\n", error.what());
         exitCode = 1;
     }
-    browser::ReleaseSharedWebContext();
+    browser::ReleaseEngine();
     app::RemovePrivateFolder();  // once the engine's processes have ended
     CurrentSectionTitle.clear();
     CurrentSectionTitle.shrink_to_fit();

@@ -3,6 +3,8 @@
 
 #include <glib.h>
 
+#include <utility>
+
 #include "browser/web_address.h"
 
 namespace browser {
@@ -34,6 +36,23 @@ DownloadVerdict DecideDownload(const DownloadRequest& request, std::string_view 
     std::string pageOrigin = OriginOf(request.pageUrl);
     bool own = !pageOrigin.empty() && pageOrigin == OriginOf(std::string(ownOrigin));
     return own ? DownloadVerdict::kAsk : DownloadVerdict::kForeignData;
+}
+
+namespace {
+
+std::string& Site() {
+    static std::string site;
+    return site;
+}
+
+}  // namespace
+
+void SetOwnSite(std::string origin) {
+    Site() = std::move(origin);
+}
+
+const std::string& OwnSite() {
+    return Site();
 }
 
 }  // namespace browser

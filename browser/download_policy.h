@@ -35,4 +35,9 @@ enum class DownloadVerdict {
 // blob: addresses), as "scheme://host[:port]".
 DownloadVerdict DecideDownload(const DownloadRequest& request, std::string_view ownOrigin);
 
+// The program's own site, which DecideDownload is asked with: "scheme://host[:port]". None
+// until set.
+void SetOwnSite(std::string origin);
+const std::string& OwnSite();
+
 }  // namespace browser

@@ -24,11 +24,6 @@ namespace browser {
 
 namespace {
 
-std::string& OwnSite() {
-    static std::string site;
-    return site;
-}
-
 // The temporary files of downloads under way. Whatever is left when the program ends (it was
 // closed in the middle of a download) is removed then.
 class PartFiles {
@@ -333,10 +328,6 @@ void DownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 }
 
 }  // namespace
-
-void SetOwnSite(std::string origin) {
-    OwnSite() = std::move(origin);
-}
 
 void HandleDownloads(WebKitWebContext* context) {
     g_signal_connect(context, "download-started", G_CALLBACK(tk::Guarded<&DownloadStarted>),

@@ -13,4 +13,8 @@ std::string OriginOf(std::string_view url);
 // An http or https address with a host: what may be shown outside the page that named it.
 bool IsWebAddress(std::string_view url);
 
+// Why the engine could not take `url`, or nothing: an address needs a scheme, and a web address
+// a host.
+std::string AddressProblem(const std::string& url);
+
 }  // namespace browser

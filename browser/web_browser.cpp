@@ -2,6 +2,8 @@
 #include "browser/web_browser.h"
 
 #include "browser/control_factory.h"
+#include "browser/engine.h"
+#include "browser/web_address.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
@@ -43,13 +45,18 @@ TWebBrowser::TWebBrowser(tk::TComponent* owner)
     : tk::TWinControl(owner), events_(std::make_unique<Events>(*this)) {}
 
 TWebBrowser::~TWebBrowser() {
+    ForgetLoads(this);
     // The control goes first: its view lives in this pane's window.
     dispatch_.reset();
     control_.reset();
 }
 
+// While the engine's start is held, the load waits for it; an address it cannot take is
+// refused at once all the same.
 void TWebBrowser::Navigate(const std::string& url, const RequestBody& postData) {
-    Control().Navigate(url, postData);
+    if (std::string problem = AddressProblem(url); !problem.empty())
+        throw tk::Error(problem);
+    WhenWebProcessStarts(this, [this, url, postData] { Control().Navigate(url, postData); });
 }
 
 void TWebBrowser::GoBack() {

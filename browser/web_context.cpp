@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "browser/compat.h"
 #include "browser/downloads.h"
+#include "browser/engine.h"
 #include "browser/memory_watch.h"
 #include "toolkit/error_boundary.h"
 
@@ -19,9 +19,6 @@ namespace {
 WebKitWebContext* sharedContext = nullptr;
 WebKitSettings* sharedSettings = nullptr;
 WebKitWebView* firstView = nullptr;  // started the web process; never shown
-std::unique_ptr<compat::SandboxProbe> sandboxProbe;  // started by ProbeSandbox
-bool startHeld = false;
-std::vector<std::pair<const void*, std::function<void()>>> heldLoads;  // their owner, the load
 
 // The web process's memory limit. The portal's pages, every section and pop-up of it in turn,
 // take the process to some 110 MB (PSS); an endless page grows it by 100 to 200 MB a second,
@@ -51,11 +48,8 @@ WebKitWebContext* MakeContext() {
                                                     nullptr));
     webkit_memory_pressure_settings_free(memory);
     g_object_unref(inMemory);
-    if (!sandboxProbe)
-        ProbeSandbox();
     std::string why;
-    const bool sandboxWorks = sandboxProbe->Works(why);
-    sandboxProbe.reset();
+    const bool sandboxWorks = TakeSandboxProbe()->Works(why);
     if (sandboxWorks)
         webkit_web_context_set_sandbox_enabled(context, TRUE);
     else
@@ -105,35 +99,12 @@ WebKitSettings* SharedSettings() {
     return sharedSettings;
 }
 
-void ProbeSandbox() {
-    if (!sandboxProbe && !sharedContext)
-        sandboxProbe = std::make_unique<compat::SandboxProbe>(compat::kBubblewrap);
-}
-
-void StartWebProcess() {
-    startHeld = false;
-    if (!firstView) {
-        firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
-        webkit_web_view_load_uri(firstView, "about:blank");
-        WatchWebProcessMemory();  // the engine's own limit comes too late for some pages
-    }
-    for (auto& [owner, load] : std::exchange(heldLoads, {}))
-        load();
-}
-
-void HoldWebProcess() {
-    startHeld = true;
-}
-
-void WhenWebProcessStarts(const void* owner, std::function<void()> load) {
-    if (startHeld)
-        heldLoads.emplace_back(owner, std::move(load));
-    else
-        load();
-}
-
-void ForgetLoads(const void* owner) {
-    std::erase_if(heldLoads, [owner](const auto& held) { return held.first == owner; });
+void StartSharedWebProcess() {
+    if (firstView)
+        return;
+    firstView = WEBKIT_WEB_VIEW(g_object_ref_sink(NewWebView()));
+    webkit_web_view_load_uri(firstView, "about:blank");
+    WatchWebProcessMemory();  // the engine's own limit comes too late for some pages
 }
 
 void ReleaseSharedWebContext() {
@@ -142,7 +113,6 @@ void ReleaseSharedWebContext() {
     g_clear_object(&firstView);
     g_clear_object(&sharedSettings);
     g_clear_object(&sharedContext);
-    sandboxProbe.reset();
 }
 
 WebKitWebView* NewWebView() {

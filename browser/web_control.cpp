@@ -1,6 +1,6 @@
-// The factory that makes a pane's control: WebKitGTK unless a test installed its own.
+// The factory that makes a pane's control: the engine's, unless a test installed its own.
 #include "browser/control_factory.h"
-#include "browser/webkit_control.h"
+#include "browser/engine.h"
 
 namespace browser {
 
@@ -20,7 +20,7 @@ void SetWebControlFactory(WebControlFactory factory) {
 std::unique_ptr<WebControl> MakeWebControl(TWebBrowser& pane, WebControlEvents& events) {
     if (InstalledFactory())
         return InstalledFactory()(pane, events);
-    return std::make_unique<WebKitControl>(pane, events);
+    return TheEngine().makeControl(pane, events);
 }
 
 }  // namespace browser

@@ -32,6 +32,7 @@
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
 #include "browser/user_browser.h"
+#include "browser/web_address.h"
 #include "browser/web_browser.h"
 #include "browser/web_context.h"
 #include "toolkit/error_boundary.h"
@@ -56,29 +57,6 @@ std::string HeaderLines(SoupMessageHeaders* headers) {
     while (soup_message_headers_iter_next(&iter, &name, &value))
         lines += std::string(name) + ": " + value + "\r\n";
     return lines;
-}
-
-// Why the engine could not take `url`, or nothing. Lenient like the engine's own parser (a
-// space or a stray % passes), but an address needs a scheme, and a web address a host.
-std::string AddressProblem(const std::string& url) {
-    if (url.empty())
-        return "No address was given.";
-    GError* error = nullptr;
-    auto flags = GUriFlags(G_URI_FLAGS_PARSE_RELAXED | G_URI_FLAGS_ENCODED);
-    GUri* uri = g_uri_parse(url.c_str(), flags, &error);
-    if (!uri) {
-        std::string problem = "\"" + url + "\" is not a valid address: " + error->message;
-        g_error_free(error);
-        return problem;
-    }
-    const char* scheme = g_uri_get_scheme(uri);
-    const char* host = g_uri_get_host(uri);
-    bool web = g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0;
-    bool hostless = !host || !*host;
-    g_uri_unref(uri);
-    if (web && hostless)
-        return "\"" + url + "\" is not a valid address: it names no host.";
-    return {};
 }
 
 // Why a web process ended, in the user's words.
@@ -130,7 +108,6 @@ WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
     : pane_(pane), events_(events) {}
 
 WebKitControl::~WebKitControl() {
-    ForgetLoads(this);
     if (!view_)
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
@@ -146,9 +123,7 @@ void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
     if (!problem.empty())
         throw tk::Error(problem);
     if (body.empty()) {
-        WhenWebProcessStarts(this, [this, url] {
-            watch_.Command([this, url] { LoadOrder::Load(View(), url); });
-        });
+        watch_.Command([this, url] { LoadOrder::Load(View(), url); });
         return;
     }
     auto* held = dynamic_cast<const RequestWithBody*>(body.held());
@@ -156,9 +131,7 @@ void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
         throw tk::Error("The body to send was not raised by a web control of this kind.");
     // The request that carries the body goes again, to this address, from this pane.
     webkit_uri_request_set_uri(held->Request(), url.c_str());
-    WhenWebProcessStarts(this, [this, body, held] {
-        watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
-    });
+    watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.

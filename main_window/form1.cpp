@@ -2,8 +2,8 @@
 #include "main_window/form1.h"
 
 #include "app/shared/addresses.h"
+#include "browser/download_policy.h"
 #include "browser/web_address.h"
-#include "browser/downloads.h"
 #include "main_window/form1_description.h"
 
 TForm1* Form1 = nullptr;

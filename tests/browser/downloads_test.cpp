@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "browser/download_policy.h"
 #include "browser/downloads.h"
 #include "tests/support/file_checks.h"
 #include "tests/browser/pane_fixture.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "browser/webkit_engine.h"
 #include "toolkit/application.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
         unsetenv(name);
 
+    browser::UseEngine(browser::WebKitEngine());  // linked in, not loaded
     int result;
     {
         tk::TApplication application(argc, argv);

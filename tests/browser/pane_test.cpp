@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "browser/compat.h"
+#include "browser/engine.h"
 #include "browser/web_context.h"
 #include "tests/browser/pane_fixture.h"
 #include "toolkit/windows.h"
