@@ -80,11 +80,17 @@ TEST_F(PaneTest, TheWebProcessStartedAheadIsThePanesOne) {
 }
 
 // The program draws its window before the engine starts: the loads asked for meanwhile wait,
-// making no view and no process, and go out in the order they came once it has started.
+// making no view and no process, and go out in the order they came once it has started. An
+// address the engine cannot take is refused at once all the same, and a pane that goes away
+// meanwhile sends nothing.
 TEST_F(PaneTest, HeldLoadsWaitForTheWebProcessAndGoOutInTheirOrder) {
     browser::HoldWebProcess();
     std::size_t before = WebProcesses().size();
     w->Navigate(portal.Url("/test/target.html?via=held-first"));
+    EXPECT_THROW(w->Navigate("no-scheme-here"), tk::Error);
+    w2->Navigate(portal.Url("/test/target.html?via=held-gone"));
+    delete w2;
+    w2 = nullptr;
     other->Navigate(portal.Url("/test/target.html?via=held-second"));
     RunFor(500ms);
     EXPECT_EQ(ViewOf(*w), nullptr);
@@ -100,6 +106,9 @@ TEST_F(PaneTest, HeldLoadsWaitForTheWebProcessAndGoOutInTheirOrder) {
     const auto& log = portal.Log();
     EXPECT_LT(std::find(log.begin(), log.end(), first), std::find(log.begin(), log.end(), second));
     EXPECT_LE(WebProcesses().size(), before + 1);
+    RunFor(200ms);
+    EXPECT_EQ(std::count(log.begin(), log.end(), portal.Line("GET", "/test/target.html?via=held-gone")),
+              0);
 }
 
 TEST_F(PaneTest, VisibleFalseShowsNothingOfThePane) {
