@@ -17,6 +17,7 @@
 #include "message_translation.h"
 #include "picture.h"
 #include "scale.h"
+#include "text.h"
 #include "windows.h"
 
 namespace tk {
@@ -60,6 +61,9 @@ struct LoopAccess {
         loop.firstFrameLatest.Stop();
         if (std::function<void()> work = std::exchange(loop.afterFirstFrame, nullptr)) {
             gdk_display_flush(gdk_display_get_default());  // the frame is on the screen first
+            // The text's fonts are ready before: their thread reads the environment, which
+            // the work may change (a window that starts minimised has drawn no text yet).
+            FinishPreparedText();
             Guard(work);
         }
     }
@@ -326,8 +330,10 @@ TApplication::~TApplication() {
 }
 
 // GTK needs no per-thread set-up beyond what the constructor did: everything runs on the one
-// thread of the main loop.
-void TApplication::Initialize() {}
+// thread of the main loop. The text's fonts are made meanwhile, while the forms are.
+void TApplication::Initialize() {
+    detail::PrepareText();
+}
 
 void TApplication::SetTitle(std::string title) {
     title_ = std::move(title);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -82,21 +83,18 @@ FcConfig* NewFontConfig() {
     return config;
 }
 
-// The font map of all the toolkit's text, for the life of the process. Without a configuration
-// of its own (the machine's cannot be read) the text takes the system's fonts.
-PangoFontMap* FontMap() {
-    static PangoFontMap* map = [] {
-        FcConfig* config = NewFontConfig();
-        if (!config) {
-            g_warning("toolkit: no font configuration of its own; text takes the system's fonts");
-            return pango_cairo_font_map_get_default();
-        }
-        PangoFontMap* own = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(own), config);
-        FcConfigDestroy(config);  // the map holds it
-        return own;
-    }();
-    return map;
+// The font map of all the toolkit's text. Without a configuration of its own (the machine's
+// cannot be read) the text takes the system's fonts.
+PangoFontMap* NewFontMap() {
+    FcConfig* config = NewFontConfig();
+    if (!config) {
+        g_warning("toolkit: no font configuration of its own; text takes the system's fonts");
+        return pango_cairo_font_map_new();
+    }
+    PangoFontMap* own = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(own), config);
+    FcConfigDestroy(config);  // the map holds it
+    return own;
 }
 
 // The language all the toolkit's text is laid out in, whatever the locale: the CJK faces hold the
@@ -104,12 +102,12 @@ PangoFontMap* FontMap() {
 // otherwise draw the same Chinese text with other forms (a centred full-width colon).
 constexpr char kTextLanguage[] = "zh-cn";
 
-// A context on the toolkit's font map for the surface of `cr`, or for no surface in particular.
+// A context on `map` for the surface of `cr`, or for no surface in particular.
 // Slight hinting with hinted metrics, whatever the surface's own options say: an 11-pixel line
 // of Latin with descenders and Chinese then keeps to 13 rows (Chinese takes the 11 above the
 // baseline, the descenders the 2 below); without hinting the descenders reach a 14th.
-PangoContext* NewTextContext(cairo_t* cr) {
-    PangoContext* context = pango_font_map_create_context(FontMap());
+PangoContext* NewTextContext(PangoFontMap* map, cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(map);
     pango_context_set_language(context, pango_language_from_string(kTextLanguage));
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
@@ -121,7 +119,58 @@ PangoContext* NewTextContext(cairo_t* cr) {
     return context;
 }
 
+// A new map, with the default font's faces matched and opened, Latin and
+// Chinese: what the first line of text costs (some 20 ms with the configuration's reading).
+PangoFontMap* NewFontMapWithFacesOpen() {
+    PangoFontMap* map = NewFontMap();
+    PangoContext* context = NewTextContext(map, nullptr);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* description = NewFontDescription(TFont{});
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, "Aa 中文", -1);
+    pango_layout_get_baseline(layout);
+    pango_font_metrics_unref(
+        pango_context_get_metrics(context, description, pango_language_from_string("en")));
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    g_object_unref(context);
+    return map;
+}
+
+// The map is made once, by PrepareText's thread or else by the first text.
+struct PreparedMap {
+    std::future<PangoFontMap*> making;
+    PangoFontMap* map = nullptr;
+};
+
+PreparedMap& Prepared() {
+    static PreparedMap prepared;
+    return prepared;
+}
+
+PangoFontMap* FontMap() {
+    PreparedMap& prepared = Prepared();
+    if (!prepared.map)
+        prepared.map = prepared.making.valid() ? prepared.making.get() : NewFontMap();
+    return prepared.map;
+}
+
+PangoContext* NewTextContext(cairo_t* cr) {
+    return NewTextContext(FontMap(), cr);
+}
+
 }  // namespace
+
+void PrepareText() {
+    PreparedMap& prepared = Prepared();
+    if (!prepared.map && !prepared.making.valid())
+        prepared.making = std::async(std::launch::async, NewFontMapWithFacesOpen);
+}
+
+void FinishPreparedText() {
+    if (Prepared().making.valid())
+        FontMap();
+}
 
 PangoFontDescription* NewFontDescription(const TFont& font) {
     PangoFontDescription* description = pango_font_description_new();

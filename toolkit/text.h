@@ -16,6 +16,14 @@ namespace tk::detail {
 // toolkit is laid out with its own font configuration, which knows those faces.
 PangoFontDescription* NewFontDescription(const TFont& font);
 
+// Makes the toolkit's font configuration and opens the faces of the default font on a thread of
+// its own, so that the first text drawn need not wait some 20 ms for them. Once GTK has
+// started (the thread reads the environment, which GTK's start changes); later calls, and calls
+// after the first text, do nothing.
+void PrepareText();
+// Waits for what PrepareText started, if anything.
+void FinishPreparedText();
+
 void SetSourceColor(cairo_t* cr, TColor color);
 
 // A layout of one line of text in the font, for the surface of `cr`; without one (nullptr), for
