@@ -205,6 +205,7 @@ TEST_F(BrowsingTest, TheStatusLineLooksTheSameInEveryLocale) {
         WaitForMainWindow();
         ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
         WaitForQuiet(800ms);
+        RefreshWindow();  // as StartWithFirstPages does
         const auto status = x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels;
         if (first.empty())
             first = status;

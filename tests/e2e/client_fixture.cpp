@@ -302,6 +302,9 @@ void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptio
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
     WaitForQuiet(800ms);
+    // A compositor may still move a window it has shown (weston places Xwayland's windows
+    // itself, a moment after they appear): the place is read again once the pages are in.
+    RefreshWindow();
 }
 
 std::vector<WindowInfo> ClientTest::ClientWindows() const {
