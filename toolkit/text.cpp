@@ -119,24 +119,6 @@ PangoContext* NewTextContext(PangoFontMap* map, cairo_t* cr) {
     return context;
 }
 
-// A new map, with the default font's faces matched and opened, Latin and
-// Chinese: what the first line of text costs (some 20 ms with the configuration's reading).
-PangoFontMap* NewFontMapWithFacesOpen() {
-    PangoFontMap* map = NewFontMap();
-    PangoContext* context = NewTextContext(map, nullptr);
-    PangoLayout* layout = pango_layout_new(context);
-    PangoFontDescription* description = NewFontDescription(TFont{});
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, "Aa 中文", -1);
-    pango_layout_get_baseline(layout);
-    pango_font_metrics_unref(
-        pango_context_get_metrics(context, description, pango_language_from_string("en")));
-    pango_font_description_free(description);
-    g_object_unref(layout);
-    g_object_unref(context);
-    return map;
-}
-
 // The map is made once, by PrepareText's thread or else by the first text.
 struct PreparedMap {
     std::future<PangoFontMap*> making;
@@ -155,22 +137,7 @@ PangoFontMap* FontMap() {
     return prepared.map;
 }
 
-PangoContext* NewTextContext(cairo_t* cr) {
-    return NewTextContext(FontMap(), cr);
-}
-
 }  // namespace
-
-void PrepareText() {
-    PreparedMap& prepared = Prepared();
-    if (!prepared.map && !prepared.making.valid())
-        prepared.making = std::async(std::launch::async, NewFontMapWithFacesOpen);
-}
-
-void FinishPreparedText() {
-    if (Prepared().making.valid())
-        FontMap();
-}
 
 PangoFontDescription* NewFontDescription(const TFont& font) {
     PangoFontDescription* description = pango_font_description_new();
@@ -193,8 +160,11 @@ void SetSourceColor(cairo_t* cr, TColor color) {
                          (rgb & 0xFF) / 255.0);
 }
 
-PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& font) {
-    PangoContext* context = NewTextContext(cr);
+namespace {
+
+PangoLayout* NewTextLayout(PangoFontMap* map, cairo_t* cr, const std::string& text,
+                           const TFont& font) {
+    PangoContext* context = NewTextContext(map, cr);
     PangoLayout* layout = pango_layout_new(context);
     g_object_unref(context);  // the layout holds it
     PangoFontDescription* description = NewFontDescription(font);
@@ -205,10 +175,8 @@ PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& fo
     return layout;
 }
 
-namespace {
-
-PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
-    PangoContext* context = NewTextContext(cr);
+PangoFontMetrics* PrimaryMetrics(PangoFontMap* map, cairo_t* cr, const TFont& font) {
+    PangoContext* context = NewTextContext(map, cr);
     // Pango (1.50) gives the metrics of a scaled context divided by the scale (an 11-pixel
     // ascent is 7.33 at 1.5), while layouts keep to units; without the matrix both are units.
     pango_context_set_matrix(context, nullptr);
@@ -220,7 +188,37 @@ PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
     return metrics;
 }
 
+PangoFontMetrics* PrimaryMetrics(cairo_t* cr, const TFont& font) {
+    return PrimaryMetrics(FontMap(), cr, font);
+}
+
+// A new map, with the default font's faces matched and opened, Latin and Chinese, as the first
+// line of text would: what that line costs (some 20 ms with the configuration's reading).
+PangoFontMap* NewFontMapWithFacesOpen() {
+    PangoFontMap* map = NewFontMap();
+    PangoLayout* layout = NewTextLayout(map, nullptr, "Aa 中文", TFont{});
+    pango_layout_get_baseline(layout);
+    g_object_unref(layout);
+    pango_font_metrics_unref(PrimaryMetrics(map, nullptr, TFont{}));
+    return map;
+}
+
 }  // namespace
+
+void PrepareText() {
+    PreparedMap& prepared = Prepared();
+    if (!prepared.map && !prepared.making.valid())
+        prepared.making = std::async(std::launch::async, NewFontMapWithFacesOpen);
+}
+
+void FinishPreparedText() {
+    if (Prepared().making.valid())
+        FontMap();
+}
+
+PangoLayout* NewTextLayout(cairo_t* cr, const std::string& text, const TFont& font) {
+    return NewTextLayout(FontMap(), cr, text, font);
+}
 
 int TextHeight(cairo_t* cr, const TFont& font) {
     PangoFontMetrics* metrics = PrimaryMetrics(cr, font);
