@@ -3,6 +3,10 @@
 
 #include <dlfcn.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +24,31 @@ std::unique_ptr<compat::SandboxProbe> sandboxProbe;  // started by ProbeSandbox
 bool startHeld = false;
 std::vector<std::pair<const void*, std::function<void()>>> heldLoads;  // their owner, the load
 
+bool Named(const char* value) {
+    return value && *value;
+}
+
+// A sanitizer's runtime refuses RTLD_DEEPBIND.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The engine's libraries bind some 60,000 symbols. Looked up along the program's own 70
+// libraries first, where few of them are, they take most of the module's load; looked up in the
+// engine's own libraries first, the load takes half the time.
+int EngineLoadFlags() {
+    int flags = RTLD_NOW | RTLD_LOCAL;
+    if (!kSanitized &&
+        MayBindEngineFirst(std::getenv("LD_PRELOAD"), std::getenv("LD_AUDIT"), "/etc/ld.so.preload"))
+        flags |= RTLD_DEEPBIND;
+    return flags;
+}
+
 const Engine& LoadEngine() {
     // Never unloaded: the engine's types and threads stay for the life of the process.
-    void* module = dlopen(kEngineModule, RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(kEngineModule, EngineLoadFlags());
     if (!module)
         throw tk::Error(std::string("The web engine could not be loaded: ") + dlerror());
     auto entry = reinterpret_cast<const Engine* (*)()>(dlsym(module, kEngineEntry));
@@ -32,6 +58,19 @@ const Engine& LoadEngine() {
 }
 
 }  // namespace
+
+bool MayBindEngineFirst(const char* preloadVariable, const char* auditVariable,
+                        const char* preloadFile) {
+    if (Named(preloadVariable) || Named(auditVariable))
+        return false;
+    std::ifstream file(preloadFile);
+    std::string listed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (char c : listed) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
 
 void UseEngine(const Engine& linked) {
     engine = &linked;

@@ -32,9 +32,16 @@ inline constexpr char kEngineEntry[] = "tandrel_engine";
 // A program or test that is linked with the engine's code hands it over here; any other loads
 // the module on first use.
 void UseEngine(const Engine& engine);
-// The engine, loaded now if need be: what it takes the first time is some 80 ms. Throws
+// The engine, loaded now if need be: what it takes the first time is some 90 ms. Throws
 // tk::Error with the loader's reason when the module cannot be loaded.
 const Engine& TheEngine();
+
+// Whether the module may look up its symbols in its own libraries first (RTLD_DEEPBIND): not
+// where anything replaces functions for the whole process, which the engine would then pass by:
+// a library preloaded through `preloadVariable` (LD_PRELOAD) or listed in `preloadFile`
+// (/etc/ld.so.preload), or an audit module in `auditVariable` (LD_AUDIT). Null or empty is none.
+bool MayBindEngineFirst(const char* preloadVariable, const char* auditVariable,
+                        const char* preloadFile);
 
 // Starts the check of whether the sandbox can run here, which the web context needs, so that
 // it runs while the toolkit starts (it takes some 12 ms). Before the toolkit is initialised.

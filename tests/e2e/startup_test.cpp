@@ -24,6 +24,16 @@ TEST_F(StartupTest, RequestsTheStartPageThenTheSidePanelPageOnceEach) {
     EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
 }
 
+// A preloaded library keeps the engine's symbols bound the usual way, in the global order.
+TEST_F(StartupTest, WithALibraryPreloadedBothFirstPagesStillLoadInOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    StartClient({}, {"LD_PRELOAD=libm.so.6"});
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitForRequest(kSidePanelPage));
+    WaitForQuiet();
+    EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+}
+
 TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
     ASSERT_NO_FATAL_FAILURE(StartPortal());
     StartClient();
