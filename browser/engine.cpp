@@ -3,10 +3,8 @@
 
 #include <dlfcn.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,12 +62,8 @@ bool MayBindEngineFirst(const char* preloadVariable, const char* auditVariable,
     if (Named(preloadVariable) || Named(auditVariable))
         return false;
     std::ifstream file(preloadFile);
-    std::string listed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    for (char c : listed) {
-        if (!std::isspace(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
+    std::string listed;
+    return !(file >> listed);  // no such file, or nothing but white space
 }
 
 void UseEngine(const Engine& linked) {
