@@ -39,7 +39,8 @@ public:
     // Refresh). A process known to be stuck is ended first; one found stuck before it answered
     // the command is ended then, and the command carried out again. Refusals pass through.
     void Command(const std::function<void()>& command);
-    // The view's process answered: a navigation decision or a load event came from it.
+    // The view's process answered: a load event came from it, or a decision other than to let
+    // a navigation go on (that one is answered when its load begins).
     void Answered() { unanswered_ = nullptr; }
     // The engine's view of the process changed.
     void ResponsiveChanged(bool responsive);

@@ -246,7 +246,10 @@ void WebKitControl::Host(WebKitWebView* view) {
 
 gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, WebKitControl* self) {
-    self->watch_.Answered();
+    // A navigation that goes on is answered by its load's start: a process that ends between
+    // the two has not loaded it, and the watch asks the next one.
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        self->watch_.Answered();
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         self->answerTimer_.Stop();
         LoadOrder::Settled(view);
@@ -271,6 +274,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
     if (!cancel)
         return FALSE;  // the engine's default: go on
+    self->watch_.Answered();
     webkit_policy_decision_ignore(decision);
     LoadOrder::Settled(view);
     return TRUE;

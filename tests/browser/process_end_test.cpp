@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "browser/error_page.h"
 #include "browser/process_watch.h"
@@ -66,6 +67,27 @@ TEST_F(ProcessEndTest, AKilledProcessFinishesTheLoadItCutShortAndEveryPaneLoadsI
     EXPECT_EQ(Shows(*other), "page via other");
     RunFor(500ms);
     EXPECT_EQ(Requests("/test/target.html?via=other"), 2u) << "loaded again more than once";
+}
+
+// A process that ends after the pane let the user's navigation go on, before the page began
+// to load: the next process loads it, the pane is not left with no page.
+TEST_F(ProcessEndTest, ANavigationCutShortBeforeItsLoadBeganIsCarriedOutInTheNextProcess) {
+    const std::string page = portal.Url("/test/target.html?via=w");
+    bool killed = false;
+    auto record = w->OnBeforeNavigate2;
+    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
+                                       std::string& url, int& flags, std::string& frame,
+                                       browser::RequestBody& postData, std::string& headers,
+                                       bool& cancel) {
+        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        if (!std::exchange(killed, true))
+            KillWebProcess();  // the engine has the decision to go on, and no process for it
+    };
+    w->Navigate(page);
+    ASSERT_TRUE(WaitForCompleted(*w, 1)) << "the navigation was lost with its process";
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(Shows(*w), "page via w");
+    EXPECT_EQ(Requests("/test/target.html?via=w"), 1u);
 }
 
 // An error page of ours that the process end cut short, before its load began, is over with
