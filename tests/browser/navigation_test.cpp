@@ -23,14 +23,9 @@ TEST_F(PaneTest, NavigateRaisesBeforeNavigateThenDownloadBeginAndComplete) {
 }
 
 TEST_F(PaneTest, CancelInBeforeNavigateStopsTheRequest) {
-    auto record = w->OnBeforeNavigate2;
-    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
-                                       std::string& url, int& flags, std::string& frame,
-                                       browser::RequestBody& postData, std::string& headers,
-                                       bool& cancel) {
-        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+    AlsoOnBeforeNavigate(*w, [](std::string& url, browser::RequestBody&, bool& cancel) {
         cancel = url.ends_with("via=cancelled");
-    };
+    });
     std::string cancelled = portal.Url("/test/target.html?via=cancelled");
     std::string after = portal.Url("/test/target.html?via=after");
     w->Navigate(cancelled);

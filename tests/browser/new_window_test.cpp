@@ -84,15 +84,10 @@ TEST_P(NewWindowInPaneTest, LoadsInThePaneNamedThroughPpDisp) {
 // page is asked for once, by the opener.
 TEST_P(NewWindowInPaneTest, ATargetPaneHandlerCanSendThePopupBackToTheOpener) {
     const Opener& opener = GetParam();
-    auto record = w2->OnBeforeNavigate2;
-    w2->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
-                                        std::string& url, int& flags, std::string& frame,
-                                        browser::RequestBody& postData,
-                                        std::string& headers, bool& cancel) {
-        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+    AlsoOnBeforeNavigate(*w2, [&](std::string& url, browser::RequestBody& postData, bool& cancel) {
         cancel = true;
         w->Navigate(url, postData);
-    };
+    });
     Load(*w, portal.Url("/test/new_window.html"));
     events.Clear();
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace browser_test {
 
@@ -23,6 +24,17 @@ void EventRecorder::Watch(TWebBrowser& pane) {
     pane.OnDownloadBegin = [this, name](tk::TObject*) { lines_.push_back(name + " DownloadBegin"); };
     pane.OnDownloadComplete = [this, name](tk::TObject*) {
         lines_.push_back(name + " DownloadComplete");
+    };
+}
+
+void AlsoOnBeforeNavigate(TWebBrowser& pane, BeforeNavigateStep step) {
+    pane.OnBeforeNavigate2 = [before = pane.OnBeforeNavigate2, step = std::move(step)](
+                                 tk::TObject* sender, const DispatchPtr& pDisp, std::string& url,
+                                 int& flags, std::string& frame, browser::RequestBody& postData,
+                                 std::string& headers, bool& cancel) {
+        if (before)
+            before(sender, pDisp, url, flags, frame, postData, headers, cancel);
+        step(url, postData, cancel);
     };
 }
 

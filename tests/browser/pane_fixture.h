@@ -2,6 +2,7 @@
 // events, and ways to reach the pages inside them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,12 @@ protected:
     tk::TPanel* hidden = nullptr;
     TWebBrowser* w2 = nullptr;
 };
+
+// What a test does in a pane's OnBeforeNavigate2 besides what is there already (the recorder's
+// line): it may change the address, use the body, or cancel.
+using BeforeNavigateStep =
+    std::function<void(std::string& url, browser::RequestBody& postData, bool& cancel)>;
+void AlsoOnBeforeNavigate(TWebBrowser& pane, BeforeNavigateStep step);
 
 // The web views inside a pane's window (the pane hosts at most one).
 std::vector<WebKitWebView*> ViewsOf(TWebBrowser& pane);

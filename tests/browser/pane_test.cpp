@@ -189,14 +189,9 @@ TEST_F(PaneTest, TheSessionIsInMemoryWithoutExtras) {
 }
 
 TEST_F(PaneTest, AnErrorInAHandlerIsReportedAndTheLoadGoesOn) {
-    auto record = w->OnBeforeNavigate2;
-    w->OnBeforeNavigate2 = [record](tk::TObject* sender, const DispatchPtr& pDisp,
-                                    std::string& url, int& flags, std::string& frame,
-                                    browser::RequestBody& postData, std::string& headers,
-                                    bool& cancel) {
-        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+    AlsoOnBeforeNavigate(*w, [](std::string&, browser::RequestBody&, bool&) {
         throw tk::Error("handler failed");
-    };
+    });
     MessageBoxCloser boxes;
     std::string url = portal.Url("/test/target.html?via=error");
     w->Navigate(url);

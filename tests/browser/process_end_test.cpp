@@ -74,15 +74,10 @@ TEST_F(ProcessEndTest, AKilledProcessFinishesTheLoadItCutShortAndEveryPaneLoadsI
 TEST_F(ProcessEndTest, ANavigationCutShortBeforeItsLoadBeganIsCarriedOutInTheNextProcess) {
     const std::string page = portal.Url("/test/target.html?via=w");
     bool killed = false;
-    auto record = w->OnBeforeNavigate2;
-    w->OnBeforeNavigate2 = [&, record](tk::TObject* sender, const DispatchPtr& pDisp,
-                                       std::string& url, int& flags, std::string& frame,
-                                       browser::RequestBody& postData, std::string& headers,
-                                       bool& cancel) {
-        record(sender, pDisp, url, flags, frame, postData, headers, cancel);
+    AlsoOnBeforeNavigate(*w, [&](std::string&, browser::RequestBody&, bool&) {
         if (!std::exchange(killed, true))
             KillWebProcess();  // the engine has the decision to go on, and no process for it
-    };
+    });
     w->Navigate(page);
     ASSERT_TRUE(WaitForCompleted(*w, 1)) << "the navigation was lost with its process";
     EXPECT_TRUE(killed);
