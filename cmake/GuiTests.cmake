@@ -1,8 +1,10 @@
-# add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [RESOURCE_LOCK name]
+# add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [OWN_NETWORK lock]
 #               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]
 #               [WAYLAND gtest-filter] [XWAYLAND gtest-filter]):
 # registers a GoogleTest executable whose cases each run on an X server and a session bus of their
-# own. Cases that share a fixed resource (the demo portal's fixed ports) name it in RESOURCE_LOCK.
+# own. OWN_NETWORK: each case also runs in a network namespace of its own (scripts/own-network),
+# so cases serving fixed loopback ports (the demo portal's) run side by side; where no namespace
+# can be made here, they take turns through the named lock instead.
 # ALONE: nothing else runs beside the cases, whose outcome depends on the engine's own timers
 # getting the CPU in time (a stuck or an overgrown web process).
 # OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
@@ -13,8 +15,19 @@
 # Xwayland, the client on X11 there.
 set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
 
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-network true
+                RESULT_VARIABLE own_network_status ERROR_VARIABLE own_network_error)
+if(own_network_status EQUAL 0)
+  set(TANDREL_OWN_NETWORKS TRUE)
+else()
+  set(TANDREL_OWN_NETWORKS FALSE)
+  string(STRIP "${own_network_error}" own_network_error)
+  message(WARNING "${own_network_error}\nThe end-to-end tests share the machine's loopback ports "
+                  "and run one at a time.")
+endif()
+
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;RESOURCE_LOCK;OTHER_FONTS;WAYLAND;XWAYLAND"
+  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;OWN_NETWORK;OTHER_FONTS;WAYLAND;XWAYLAND"
                         "ENVIRONMENT" ${ARGN})
   # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
@@ -25,6 +38,9 @@ function(add_gui_tests target)
   if(ARG_SCREEN)
     list(APPEND environment TANDREL_TEST_SCREEN=${ARG_SCREEN})
   endif()
+  if(ARG_OWN_NETWORK AND TANDREL_OWN_NETWORKS)
+    list(APPEND environment TANDREL_TEST_OWN_NETWORK=1)
+  endif()
   # The environment goes through the launcher, so discovery and every case see the same.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;${environment};${PROJECT_SOURCE_DIR}/scripts/with-display")
@@ -32,8 +48,8 @@ function(add_gui_tests target)
     set(ARG_TIMEOUT 120)
   endif()
   set(properties TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  if(ARG_OWN_NETWORK AND NOT TANDREL_OWN_NETWORKS)
+    list(APPEND properties RESOURCE_LOCK ${ARG_OWN_NETWORK})
   endif()
   if(ARG_ALONE)
     list(APPEND properties RUN_SERIAL TRUE)
