@@ -1,10 +1,10 @@
-# add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [OWN_NETWORK lock]
+# add_gui_tests(TARGET [WINDOW_MANAGER] [ALONE] [SCREEN WxH] [TIMEOUT s] [FIXED_PORTS lock]
 #               [ENVIRONMENT VAR=value...] [OTHER_FONTS gtest-filter]
 #               [WAYLAND gtest-filter] [XWAYLAND gtest-filter]):
 # registers a GoogleTest executable whose cases each run on an X server and a session bus of their
-# own. OWN_NETWORK: each case also runs in a network namespace of its own (scripts/own-network),
-# so cases serving fixed loopback ports (the demo portal's) run side by side; where no namespace
-# can be made here, they take turns through the named lock instead.
+# own, in a network namespace of their own (scripts/own-network), so that cases serving fixed
+# loopback ports (the demo portal's) run side by side. FIXED_PORTS names the lock such cases take
+# turns through where no namespace can be made here.
 # ALONE: nothing else runs beside the cases, whose outcome depends on the engine's own timers
 # getting the CPU in time (a stuck or an overgrown web process).
 # OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
@@ -22,12 +22,12 @@ if(own_network_status EQUAL 0)
 else()
   set(TANDREL_OWN_NETWORKS FALSE)
   string(STRIP "${own_network_error}" own_network_error)
-  message(WARNING "${own_network_error}\nThe end-to-end tests share the machine's loopback ports "
-                  "and run one at a time.")
+  message(WARNING "${own_network_error}\nThe tests share the machine's network: those on the "
+                  "demo portal's fixed ports run one at a time.")
 endif()
 
 function(add_gui_tests target)
-  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;OWN_NETWORK;OTHER_FONTS;WAYLAND;XWAYLAND"
+  cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;FIXED_PORTS;OTHER_FONTS;WAYLAND;XWAYLAND"
                         "ENVIRONMENT" ${ARGN})
   # The session bus is scripts/with-display's own.
   set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
@@ -38,7 +38,7 @@ function(add_gui_tests target)
   if(ARG_SCREEN)
     list(APPEND environment TANDREL_TEST_SCREEN=${ARG_SCREEN})
   endif()
-  if(ARG_OWN_NETWORK AND TANDREL_OWN_NETWORKS)
+  if(TANDREL_OWN_NETWORKS)
     list(APPEND environment TANDREL_TEST_OWN_NETWORK=1)
   endif()
   # The environment goes through the launcher, so discovery and every case see the same.
@@ -48,8 +48,8 @@ function(add_gui_tests target)
     set(ARG_TIMEOUT 120)
   endif()
   set(properties TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_OWN_NETWORK AND NOT TANDREL_OWN_NETWORKS)
-    list(APPEND properties RESOURCE_LOCK ${ARG_OWN_NETWORK})
+  if(ARG_FIXED_PORTS AND NOT TANDREL_OWN_NETWORKS)
+    list(APPEND properties RESOURCE_LOCK ${ARG_FIXED_PORTS})
   endif()
   if(ARG_ALONE)
     list(APPEND properties RUN_SERIAL TRUE)

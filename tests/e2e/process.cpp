@@ -1,6 +1,7 @@
 // Starting, watching and ending test child processes.
 #include "process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -132,6 +134,41 @@ std::optional<std::string> Process::WaitForLine(
             return std::nullopt;
         }
     }
+}
+
+std::vector<pid_t> Descendants(pid_t ancestor, const std::string& name) {
+    struct Entry {
+        pid_t pid, parent;
+        std::string name;
+    };
+    std::vector<Entry> entries;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        pid_t parent = std::atoi(line.c_str() + close + 4);  // ") S <ppid>"
+        entries.push_back({pid, parent, line.substr(open + 1, close - open - 1)});
+    }
+    if (proc)
+        closedir(proc);
+    std::vector<pid_t> below{ancestor}, found;
+    for (size_t i = 0; i < below.size(); ++i) {
+        for (const Entry& entry : entries) {
+            if (entry.parent != below[i])
+                continue;
+            below.push_back(entry.pid);
+            if (name.empty() || entry.name == name)
+                found.push_back(entry.pid);
+        }
+    }
+    return found;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

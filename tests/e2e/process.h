@@ -52,6 +52,9 @@ private:
     std::vector<std::string> lines_;
 };
 
+// The processes below `ancestor` whose command name is `name`; all of them for "".
+std::vector<pid_t> Descendants(pid_t ancestor, const std::string& name);
+
 // Runs `condition` every few milliseconds until it holds or the timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 

@@ -2,6 +2,8 @@
 // show commands, and closing from the window manager.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -224,6 +226,25 @@ TEST_F(StartupTest, TheWindowShowsTheSkinAndBothFirstPagesWhereTheyBelong) {
         std::uint32_t pixel = ClientPixel(shot, probe.x, probe.y);
         EXPECT_EQ(near(pixel, probe.color), probe.same)
             << probe.what << " at " << probe.x << "," << probe.y << ": " << std::hex << pixel;
+    }
+}
+
+// The engine's sandbox holds inside the case's own network as on a desktop: the web process has
+// namespaces of its own, no network among what it shares with the client.
+TEST_F(StartupTest, TheWebContentRunsInTheEnginesSandbox) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
+    const std::vector<pid_t> web = Descendants(client_->Pid(), "WebKitWebProces");
+    ASSERT_FALSE(web.empty()) << "no web process below the client";
+    auto nameSpace = [](const std::string& pid, const char* kind) {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/" + pid + "/ns/" + kind, error).string();
+    };
+    const std::string client = std::to_string(client_->Pid());
+    for (const char* kind : {"pid", "net"}) {
+        ASSERT_FALSE(nameSpace(client, kind).empty()) << kind;
+        for (pid_t process : web)
+            EXPECT_NE(nameSpace(std::to_string(process), kind), nameSpace(client, kind))
+                << "web process " << process << " shares the client's " << kind << " namespace";
     }
 }
 
