@@ -33,17 +33,6 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-// The engine's libraries bind some 60,000 symbols. Looked up along the program's own 70
-// libraries first, where few of them are, they take most of the module's load; looked up in the
-// engine's own libraries first, the load takes half the time.
-int EngineLoadFlags() {
-    int flags = RTLD_NOW | RTLD_LOCAL;
-    if (!kSanitized &&
-        MayBindEngineFirst(std::getenv("LD_PRELOAD"), std::getenv("LD_AUDIT"), "/etc/ld.so.preload"))
-        flags |= RTLD_DEEPBIND;
-    return flags;
-}
-
 const Engine& LoadEngine() {
     // Never unloaded: the engine's types and threads stay for the life of the process.
     void* module = dlopen(kEngineModule, EngineLoadFlags());
@@ -56,6 +45,17 @@ const Engine& LoadEngine() {
 }
 
 }  // namespace
+
+// The engine's libraries bind some 60,000 symbols. Looked up along the program's own 70
+// libraries first, where few of them are, they take most of the module's load; looked up in the
+// engine's own libraries first, the load takes half the time.
+int EngineLoadFlags() {
+    int flags = RTLD_NOW | RTLD_LOCAL;
+    if (!kSanitized &&
+        MayBindEngineFirst(std::getenv("LD_PRELOAD"), std::getenv("LD_AUDIT"), "/etc/ld.so.preload"))
+        flags |= RTLD_DEEPBIND;
+    return flags;
+}
 
 bool MayBindEngineFirst(const char* preloadVariable, const char* auditVariable,
                         const char* preloadFile) {

@@ -42,6 +42,10 @@ const Engine& TheEngine();
 // (/etc/ld.so.preload), or an audit module in `auditVariable` (LD_AUDIT). Null or empty is none.
 bool MayBindEngineFirst(const char* preloadVariable, const char* auditVariable,
                         const char* preloadFile);
+// The dlopen flags the module is loaded with in this process: RTLD_DEEPBIND where
+// MayBindEngineFirst allows it for this environment and /etc/ld.so.preload, never under a
+// sanitizer.
+int EngineLoadFlags();
 
 // Starts the check of whether the sandbox can run here, which the web context needs, so that
 // it runs while the toolkit starts (it takes some 12 ms). Before the toolkit is initialised.

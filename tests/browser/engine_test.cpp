@@ -1,6 +1,10 @@
 // How the engine's module is loaded: its own libraries first, unless something replaces
 // functions for the whole process.
+#include <dlfcn.h>
+#include <stdlib.h>
+
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +41,30 @@ TEST(EngineTest, BindsItsOwnLibrariesFirstOnlyWhereNothingIsPreloadedOrAudited) 
         if (c.listed)
             std::ofstream(file) << c.listed;
         EXPECT_EQ(browser::MayBindEngineFirst(c.preload, c.audit, file.c_str()), c.bindsFirst);
+    }
+}
+
+// The flags the module is loaded with read this process's own environment: a library preloaded
+// or an audit module named there keeps the usual order, whatever the machine's preload file says.
+TEST(EngineTest, TheModuleIsLoadedInTheUsualOrderWhereTheEnvironmentPreloadsOrAudits) {
+    struct Case {
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        {"LD_PRELOAD", "libm.so.6"},
+        {"LD_AUDIT", "libaudit-trace.so"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        const char* was = getenv(c.variable);
+        std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+        setenv(c.variable, c.value, 1);
+        int flags = browser::EngineLoadFlags();
+        if (before)
+            setenv(c.variable, before->c_str(), 1);
+        else
+            unsetenv(c.variable);
+        EXPECT_EQ(flags & RTLD_DEEPBIND, 0);
     }
 }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
+#include "browser/memory_watch.h"
 #include "client_fixture.h"
 
 namespace e2e {
@@ -26,6 +28,14 @@ long PssMb(pid_t pid) {
     return 0;
 }
 
+// The resident size of `pid`, in MB, as the client's memory watch reads it; 0 once it is gone.
+long ResidentMb(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
 // The same for `pid` and everything below it.
 long TreePssMb(pid_t pid) {
     long mb = PssMb(pid);
@@ -40,6 +50,11 @@ constexpr char kWebProcessName[] = "WebKitWebProces";
 // Endless, as fast as the client takes it: the page's parsing then holds back the engine's own
 // memory checks, which alone let the process grow past 3 GB.
 constexpr char kEndlessPage[] = "/test/endless.html";
+
+// The client's watch ends a web process over its ceiling at its next look, within 250 ms, in
+// which the endless page grows by up to some 110 MB: it was ended 20 to 50 MB over. The engine's
+// own end, which the page holds back, came at 2.3 to 10 GB.
+constexpr long kWithinOneLookOfTheCeilingMb = browser::kWebProcessCeilingMb + 256;
 
 class ProcessEndTest : public ClientTest {
 protected:
@@ -133,15 +148,18 @@ TEST_F(ProcessEndTest, AnEndlessPageEndsNearTheMemoryLimitWithTheErrorPage) {
     ASSERT_TRUE(WaitForRequest(std::string("GET ") + kEndlessPage));
     std::vector<pid_t> web = Descendants(client_->Pid(), kWebProcessName);
     ASSERT_EQ(web.size(), 1u) << "one web process serves every pane";
-    long peak = PssMb(web[0]);
+    long peak = ResidentMb(web[0]);
     ASSERT_GT(peak, 0) << "the web process's memory cannot be read";
-    bool ended = WaitUntil([&] {
-        peak = std::max(peak, PssMb(web[0]));
-        return Count(sidePanel) > sidePanelBefore;  // loaded again: the process ended
+    bool ended = false;
+    // Not waited for beyond the bound: a process left to grow takes gigabytes more.
+    WaitUntil([&] {
+        peak = std::max(peak, ResidentMb(web[0]));
+        ended = Count(sidePanel) > sidePanelBefore;  // loaded again: the process ended
+        return ended || peak >= kWithinOneLookOfTheCeilingMb;
     }, 90s);
-    std::printf("peak of the web process: %ld MB\n", peak);
+    std::printf("peak of the web process: %ld MB resident\n", peak);
+    EXPECT_LT(peak, kWithinOneLookOfTheCeilingMb) << "well over the client's ceiling";
     ASSERT_TRUE(ended) << "the web process was not ended; " << peak << " MB";
-    EXPECT_LT(peak, 2048) << "well over the web process's limit";
     std::string text;
     EXPECT_TRUE(WaitUntil([&] {
         text = MainPaneText();

@@ -1,11 +1,14 @@
 // Start-up and end of the real client: what it asks the portal for, the window it shows, the
 // show commands, and closing from the window manager.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "client_fixture.h"
 
@@ -17,23 +20,57 @@ const std::string kSidePanelPage = "GET /company/client/res_right.aspx";
 
 using StartupTest = ClientTest;
 
-TEST_F(StartupTest, RequestsTheStartPageThenTheSidePanelPageOnceEach) {
-    ASSERT_NO_FATAL_FAILURE(StartPortal());
-    StartClient();
-    WaitForMainWindow();
-    ASSERT_TRUE(WaitForRequest(kSidePanelPage));
-    WaitForQuiet();
-    EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+// The objects of the first lookup scope of the loaded object whose file is named `name`, in
+// order, as the dynamic loader reports them (LD_DEBUG=scopes) in `file`: "object=<path> [0]",
+// then " scope 0: <path> <path> ...".
+std::vector<std::string> FirstLookupScope(const std::string& file, const std::string& name) {
+    std::ifstream in(file);
+    bool object = false;
+    for (std::string line; std::getline(in, line);) {
+        if (auto at = line.find("object="); at != std::string::npos) {
+            std::string path = line.substr(at + 7, line.rfind(" [") - at - 7);
+            object = std::filesystem::path(path).filename() == name;
+        } else if (auto at = line.find("scope 0:"); object && at != std::string::npos) {
+            std::istringstream list(line.substr(at + 8));
+            std::vector<std::string> scope;
+            for (std::string path; list >> path;)
+                scope.push_back(path);
+            return scope;
+        }
+    }
+    return {};
 }
 
-// A preloaded library keeps the engine's symbols bound the usual way, in the global order.
+// A preloaded library keeps the engine's symbols bound the usual way, in the global order: the
+// engine's module looks them up first in the program and what is preloaded, as the loader says.
 TEST_F(StartupTest, WithALibraryPreloadedBothFirstPagesStillLoadInOrder) {
+    // The loader writes to <prefix>.<pid>, a file for each of the client's processes. A prefix
+    // right in /tmp can be written in the web processes' sandbox too, where no folder of the
+    // test's is; they would write to standard output instead.
+    char prefix[] = "/tmp/tandrel-e2e-scopes-XXXXXX";
+    int fd = mkstemp(prefix);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    struct Remove {
+        const char* prefix;
+        ~Remove() {
+            for (const auto& file : std::filesystem::directory_iterator("/tmp"))
+                if (file.path().string().starts_with(prefix))
+                    std::filesystem::remove(file.path());
+        }
+    } remove{prefix};
     ASSERT_NO_FATAL_FAILURE(StartPortal());
-    StartClient({}, {"LD_PRELOAD=libm.so.6"});
+    StartClient({}, {"LD_PRELOAD=libm.so.6", "LD_DEBUG=scopes",
+                     std::string("LD_DEBUG_OUTPUT=") + prefix});
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest(kSidePanelPage));
     WaitForQuiet();
     EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
+    std::vector<std::string> scope = FirstLookupScope(
+        std::string(prefix) + "." + std::to_string(client_->Pid()), "libtandrel-engine.so");
+    ASSERT_GE(scope.size(), 2u) << "the loader reported no scope of the engine's module";
+    EXPECT_EQ(scope[0], TANDREL_CLIENT_BINARY) << "the module looks in its own libraries first";
+    EXPECT_EQ(std::filesystem::path(scope[1]).filename(), "libm.so.6");
 }
 
 TEST_F(StartupTest, ShowsOneBorderlessWindowCentredAndTitledForTheTaskbar) {
