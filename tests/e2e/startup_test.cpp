@@ -4,8 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +37,15 @@ std::vector<std::string> FirstLookupScope(const std::string& file, const std::st
         }
     }
     return {};
+}
+
+TEST_F(StartupTest, RequestsTheStartPageThenTheSidePanelPageOnceEach) {
+    ASSERT_NO_FATAL_FAILURE(StartPortal());
+    StartClient();
+    WaitForMainWindow();
+    ASSERT_TRUE(WaitForRequest(kSidePanelPage));
+    WaitForQuiet();
+    EXPECT_EQ(Requests(), (std::vector<std::string>{kStartPage, kSidePanelPage}));
 }
 
 // A preloaded library keeps the engine's symbols bound the usual way, in the global order: the
