@@ -8,12 +8,15 @@
 # ALONE: nothing else runs beside the cases, whose outcome depends on the engine's own timers
 # getting the CPU in time (a stuck or an overgrown web process).
 # OTHER_FONTS registers the cases the filter names ("*": all) a second time, prefixed
-# "OtherFonts.", under a font configuration that prefers other faces (tests/fonts/).
+# "OtherFonts.", under a user's font configuration that prefers other faces (tests/fonts/): in
+# their XDG_CONFIG_HOME, where a desktop keeps it and the web engine's sandbox lets it in.
 # WAYLAND registers the cases the filter names a second time, prefixed "Wayland.", on weston
 # nested in the X server, the client on GDK's Wayland backend (scripts/with-display).
 # XWAYLAND registers them a second time, prefixed "XWayland.", on the same weston running
 # Xwayland, the client on X11 there.
-set(TANDREL_OTHER_FONTS_CONFIG ${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf)
+set(TANDREL_OTHER_FONTS_CONFIG_HOME ${CMAKE_BINARY_DIR}/other_fonts_config)
+configure_file(${PROJECT_SOURCE_DIR}/tests/fonts/other_faces.conf
+               ${TANDREL_OTHER_FONTS_CONFIG_HOME}/fontconfig/fonts.conf COPYONLY)
 
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/own-network true
                 RESULT_VARIABLE own_network_status ERROR_VARIABLE own_network_error)
@@ -59,7 +62,7 @@ function(add_gui_tests target)
   if(ARG_OTHER_FONTS)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
       TEST_PREFIX OtherFonts. TEST_FILTER ${ARG_OTHER_FONTS}
-      PROPERTIES ${properties} ENVIRONMENT FONTCONFIG_FILE=${TANDREL_OTHER_FONTS_CONFIG})
+      PROPERTIES ${properties} ENVIRONMENT XDG_CONFIG_HOME=${TANDREL_OTHER_FONTS_CONFIG_HOME})
   endif()
   if(ARG_WAYLAND)
     # weston takes the window manager's place (scripts/with-display starts no other).

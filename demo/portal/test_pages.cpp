@@ -278,6 +278,32 @@ std::string PopupsPage(std::string_view kind) {
     return {};
 }
 
+std::string FacesPage() {
+    // The canvas is in the page, so its text takes the page's language, as the page's own does.
+    return TestPage(
+        "字体",
+        "<canvas id=\"faces\"></canvas>\n<script>\n"
+        "addEventListener('load', function() {\n"
+        "  var query = new URLSearchParams(location.search);\n"
+        "  var context = document.getElementById('faces').getContext('2d');\n"
+        "  function shape(font) {\n"
+        "    context.font = '40px ' + font;\n"
+        "    var m = context.measureText(query.get('text'));\n"
+        "    return [m.width, m.actualBoundingBoxLeft, m.actualBoundingBoxRight,\n"
+        "            m.actualBoundingBoxAscent, m.actualBoundingBoxDescent].join(' ');\n"
+        "  }\n"
+        "  var report = new URLSearchParams({via: query.get('via')});\n"
+        "  query.getAll('family').forEach(function(family) {\n"
+        "    var own = shape(family);\n"
+        "    report.append(family, query.getAll('face').filter(function(face) {\n"
+        "      return shape('\"' + face + '\"') === own;\n"
+        "    }).join(','));\n"
+        "  });\n"
+        "  fetch('echo?' + report);\n"
+        "});\n"
+        "</script>\n");
+}
+
 std::string WindowTricksPage(std::string_view trick) {
     if (trick == "fullscreen")
         return WholePageButton("全屏", trick, "document.documentElement.requestFullscreen()");

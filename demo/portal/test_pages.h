@@ -30,6 +30,10 @@ std::string EchoPage(std::string_view method, std::size_t bodySize, std::string_
 // (window.open with no click, on load and every 100 ms after), link (a target=_blank link),
 // data, javascript, file, blank (a click opens such an address, or none); empty when unknown.
 std::string PopupsPage(std::string_view kind);
+// A page that finds which faces its text gets: for each `family` of its query, the `face`s of its
+// query that shape the query's `text` exactly as that family does (canvas measureText), reported
+// once it has loaded as echo?via=VIA&FAMILY=FACE,FACE... (form-encoded), VIA the query's `via`.
+std::string FacesPage();
 // A page that, on a click, asks its window for `trick`: fullscreen, move, resize or close.
 std::string WindowTricksPage(std::string_view trick);
 

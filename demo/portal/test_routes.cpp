@@ -224,6 +224,10 @@ void WindowTricksHandler(Context&, const Request& request, Response& response) {
     SendPage(response, page);
 }
 
+void FacesHandler(Context&, const Request&, Response& response) {
+    SendPage(response, FacesPage());
+}
+
 // The load beacon's report: the log line is all that matters.
 void LoadedHandler(Context&, const Request&, Response& response) {
     response.status = 204;
@@ -258,6 +262,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/target.html",           TargetHandler},
     {kBoth, kGet,        "/test/popups.html",           PopupsHandler},
     {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
+    {kBoth, kGet,        "/test/faces.html",            FacesHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "tests/support/font_configuration.h"
 
 namespace e2e {
 namespace {
@@ -364,8 +365,10 @@ protected:
     fs::path Runtime() const { return base_ / "runtime"; }
 
     // The session's environment, in the test's own process so that the bus and the client get
-    // it as from a login: nothing of the machine's own XDG folders, bus or settings backend.
+    // it as from a login: nothing of the machine's own XDG folders, bus or settings backend. The
+    // user's font configuration is the one thing that comes along, in the fresh home's .config.
     void SetUpSession(const Case& c) {
+        test_support::CopyFontConfiguration(Home() / ".config");
         for (const char* name : {"XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "XDG_CACHE_HOME",
                                  "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
                                  "GSETTINGS_BACKEND", "DCONF_PROFILE"})

@@ -52,6 +52,7 @@ const TestPage kTestPages[] = {
     {"/test/window_tricks.html?do=resize", {"window.resizeTo(", "via=resize-done"}},
     {"/test/window_tricks.html?do=close", {"window.close()", "via=close-done"}},
     {"/test/busy.html", {"id=\"busy\"", "while(true){}"}},
+    {"/test/faces.html", {"id=\"faces\"", "measureText(", "fetch('echo?' + report)"}},
 };
 
 TEST(TestPagesTest, EachAnswersOnBothHostsWithWhatTestsClick) {

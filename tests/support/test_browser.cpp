@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/font_configuration.h"
+
 namespace test_support {
 
 namespace fs = std::filesystem;
@@ -17,6 +19,7 @@ TestBrowser::TestBrowser() {
     data_ = root_ / "data";
     config_ = root_ / "config";
     Install();
+    CopyFontConfiguration(config_);  // its XDG_CONFIG_HOME takes the place of the session's
 }
 
 TestBrowser::TestBrowser(const fs::path& home) {
