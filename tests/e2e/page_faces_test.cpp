@@ -2,17 +2,12 @@
 // configuration prefers: the page's text in a generic family gets the face fontconfig picks for
 // it here, in the test's own process (in the "OtherFonts." cases, other faces than the machine's).
 #include <fontconfig/fontconfig.h>
-#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,38 +33,6 @@ std::string PreferredFace(const std::string& pattern) {
     if (match)
         FcPatternDestroy(match);
     return face;
-}
-
-// The client's web processes: its descendants of the web process's name.
-std::vector<pid_t> WebProcessesOf(pid_t client) {
-    std::map<pid_t, pid_t> parents;
-    std::vector<pid_t> named;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (!std::all_of(name.begin(), name.end(), ::isdigit))
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        auto end = line.rfind(')');  // the command, in parentheses, may hold anything
-        if (end == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(end + 1));
-        std::string state;
-        pid_t parent = 0;
-        fields >> state >> parent;
-        parents[std::stoi(name)] = parent;
-        if (line.find("(WebKitWebProces)") != std::string::npos)
-            named.push_back(std::stoi(name));
-    }
-    std::vector<pid_t> ours;
-    for (pid_t pid : named)
-        for (pid_t up = parents[pid]; up > 1; up = parents[up])
-            if (up == client) {
-                ours.push_back(pid);
-                break;
-            }
-    return ours;
 }
 
 // A probe page in place of one of the client's two first pages: which of `faces` shape `text`
@@ -148,7 +111,7 @@ TEST_F(PageFacesTest, ThePagesTextGetsTheFacesTheSessionsConfigurationPrefers) {
     }
     // Only a web process that sees no more of the machine than the sandbox lets in shows the
     // configuration reaches it.
-    const std::vector<pid_t> webProcesses = WebProcessesOf(client_->Pid());
+    const std::vector<pid_t> webProcesses = Descendants(client_->Pid(), "WebKitWebProces");
     EXPECT_FALSE(webProcesses.empty());
     for (pid_t pid : webProcesses) {
         EXPECT_NE(fs::read_symlink("/proc/" + std::to_string(pid) + "/ns/mnt"),
