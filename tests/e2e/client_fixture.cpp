@@ -38,6 +38,7 @@ bool Listening(const std::string& port) {
 
 }  // namespace
 
+std::string ClientTest::ClientBinary() { return TANDREL_CLIENT_BINARY; }
 std::string ClientTest::PortalPort() { return PortOf(app::kPortalServerHost); }
 std::string ClientTest::PublicPort() { return PortOf(app::kPublicSiteHost); }
 

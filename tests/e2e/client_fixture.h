@@ -147,6 +147,8 @@ protected:
         return shot.At(ScreenX(clientX), ScreenY(clientY));
     }
 
+    // The client program the tests start, by its path in the build folder.
+    static std::string ClientBinary();
     static std::string PortalPort();
     static std::string PublicPort();
 

@@ -76,7 +76,7 @@ TEST_F(StartupTest, WithALibraryPreloadedBothFirstPagesStillLoadInOrder) {
     std::vector<std::string> scope = FirstLookupScope(
         std::string(prefix) + "." + std::to_string(client_->Pid()), "libtandrel-engine.so");
     ASSERT_GE(scope.size(), 2u) << "the loader reported no scope of the engine's module";
-    EXPECT_EQ(scope[0], TANDREL_CLIENT_BINARY) << "the module looks in its own libraries first";
+    EXPECT_EQ(scope[0], ClientBinary()) << "the module looks in its own libraries first";
     EXPECT_EQ(std::filesystem::path(scope[1]).filename(), "libm.so.6");
 }
 
