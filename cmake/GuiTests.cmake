@@ -32,8 +32,9 @@ endif()
 function(add_gui_tests target)
   cmake_parse_arguments(ARG "WINDOW_MANAGER;ALONE" "SCREEN;TIMEOUT;FIXED_PORTS;OTHER_FONTS;WAYLAND;XWAYLAND"
                         "ENVIRONMENT" ${ARGN})
-  # The session bus is scripts/with-display's own.
-  set(environment ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
+  # The session bus is scripts/with-display's own. The input method is GTK's own, which needs no
+  # daemon, not the one the machine's locale picks (ibus's module writes under HOME).
+  set(environment GTK_IM_MODULE=gtk-im-context-simple ${ARG_ENVIRONMENT} WEBKIT_DISABLE_COMPOSITING_MODE=1
       TANDREL_BUILD_DIR=${CMAKE_BINARY_DIR})
   if(ARG_WINDOW_MANAGER)
     list(APPEND environment TANDREL_TEST_WM=openbox)

@@ -1,7 +1,7 @@
 // The real client leaves no trace: a session with a fresh home, with and without a runtime folder
 // and a session bus, ended by closing or by a signal, leaves nothing under HOME, TMPDIR or
 // XDG_RUNTIME_DIR but the file the user saved, and the private folder it keeps meanwhile is gone
-// at the end.
+// at the end. So does a session that types Chinese through ibus, whose own files stay its own.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "ibus_daemon.h"
 #include "tests/support/font_configuration.h"
 
 namespace e2e {
@@ -313,6 +314,7 @@ enum class Run {
     CameraPage,    // first pages that ask for the camera, from the test's own server
     Download,      // a file saved where the save dialog proposes, its window still up at the end
     DownloadCancelled,  // the large file cancelled in its window while it arrives
+    ChineseThroughIbus,  // a name registered in Chinese, typed as pinyin through ibus (libpinyin)
 };
 enum class End { CloseBox, Sigterm, Sigint };
 
@@ -341,7 +343,13 @@ const Case kCases[] = {
     {"DownloadWithRuntimeFolderWithoutBus", true, false, Run::Download, End::CloseBox},
     {"CancelledDownloadWithoutRuntimeFolderOrBus", false, false, Run::DownloadCancelled,
      End::CloseBox},
+    {"ChineseThroughIbusWithRuntimeFolderAndBus", true, true, Run::ChineseThroughIbus,
+     End::CloseBox},
 };
+
+// What libpinyin offers first for the pinyin, and commits on Space.
+constexpr char kPinyin[] = "zhongwen";
+constexpr char kChineseName[] = "中文";
 
 class NoTraceTest : public ClientTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -356,6 +364,7 @@ protected:
     }
     void TearDown() override {
         ClientTest::TearDown();
+        ibus_.reset();
         bus_.reset();
         fs::remove_all(base_);
     }
@@ -388,6 +397,12 @@ protected:
             ASSERT_TRUE(bus_->Up()) << "the session bus did not start";
             if (!c.runtimeFolder)
                 setenv("DBUS_SESSION_BUS_ADDRESS", bus_->Address().c_str(), 1);
+        }
+        // On the session's bus, its files outside the session's folders.
+        if (c.run == Run::ChineseThroughIbus) {
+            ASSERT_TRUE(bus_) << "ibus needs the session bus";
+            ibus_ = std::make_unique<IbusDaemon>(base_ / "ibus", bus_->Address());
+            ASSERT_EQ(ibus_->Failure(), "");
         }
     }
 
@@ -459,6 +474,27 @@ protected:
         ASSERT_TRUE(WaitForRequest("GET /company/client/res_main.aspx"));
     }
 
+    // Registers under a Chinese name typed as pinyin and committed with Space: the name field
+    // holds it, and the portal greets it.
+    void RegisterInChinese() {
+        const std::string portal = "/chuzhong/personal/";
+        ClickFor(756, 64, "GET " + portal + "reg.aspx");
+        ClickAt(187, 320);
+        x_.Type(kPinyin);
+        x_.Key("space");
+        std::string field;  // Ctrl+A, Ctrl+C in a field copies what it holds
+        EXPECT_TRUE(WaitUntil([&] { return (field = CopiedPageText()) == kChineseName; }, 5s))
+            << "the name field holds \"" << field << "\"";
+        x_.Key("Tab");
+        x_.Type("secret1");
+        x_.Key("Tab");
+        x_.Type("secret1");
+        KeyFor("Return", "POST " + portal + "reg.aspx");
+        const std::string page = CopiedPageText();
+        EXPECT_NE(page.find(std::string("注册成功！用户名：") + kChineseName), std::string::npos)
+            << page;
+    }
+
     // A file of the resource list (at `y` in the list), saved under the name and in the folder
     // (HOME) the save dialog proposes; its window is left up.
     void StartADownload(int y) {
@@ -490,6 +526,7 @@ protected:
 
     fs::path base_;
     std::unique_ptr<SessionBus> bus_;
+    std::unique_ptr<IbusDaemon> ibus_;
 };
 
 TEST_P(NoTraceTest, LeavesNothingBehind) {
@@ -510,7 +547,7 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
         before[root] = Contents(root);
     CreationWatch watch(roots);
 
-    StartClient();
+    StartClient({}, ibus_ ? ibus_->ClientEnvironment() : std::vector<std::string>{});
     WaitForMainWindow();
     if (c.run == Run::CameraPage) {
         ASSERT_TRUE(pages->WaitForPath("/asked", 20s)) << "the page did not ask for the camera";
@@ -537,6 +574,9 @@ TEST_P(NoTraceTest, LeavesNothingBehind) {
 
     if (c.run == Run::WholeSession) {
         ASSERT_NO_FATAL_FAILURE(RunWholeSession());
+    }
+    if (c.run == Run::ChineseThroughIbus) {
+        ASSERT_NO_FATAL_FAILURE(RegisterInChinese());
     }
     if (c.run == Run::NoticeUp) {
         ASSERT_NO_FATAL_FAILURE(ShowTheNotice(360, 400));
