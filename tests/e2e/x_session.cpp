@@ -58,6 +58,8 @@ XSession::XSession(const char* name) : display_(XOpenDisplay(name)) {
 }
 
 XSession::~XSession() {
+    if (forgotClipboard_)
+        XDestroyWindow(display_, forgotClipboard_);
     XCloseDisplay(display_);
 }
 
@@ -263,9 +265,13 @@ void XSession::Release(unsigned button) {
 }
 
 void XSession::Click(unsigned button, int x, int y) {
-    MovePointer(x, y);
-    Press(button);
-    Release(button);
+    // The server takes the three in order; the one pause is after them, before the pointer
+    // moves on (a click followed at once by a move elsewhere may reach the client too late).
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+    Pause();
 }
 
 void XSession::Drag(unsigned button, int fromX, int fromY, int toX, int toY) {
@@ -318,7 +324,25 @@ void XSession::Type(const std::string& text) {
     Pause();
 }
 
+void XSession::ForgetClipboard() {
+    if (!forgotClipboard_)
+        forgotClipboard_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1,
+                                               0, 0, 0);
+    XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), forgotClipboard_,
+                       CurrentTime);
+    XSync(display_, False);
+}
+
 std::string XSession::ClipboardText() {
+    if (forgotClipboard_) {
+        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (XGetSelectionOwner(display_, clipboard) == forgotClipboard_) {
+            if (std::chrono::steady_clock::now() >= until)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0,
                                            0, 0);
     Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);

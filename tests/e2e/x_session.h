@@ -72,8 +72,11 @@ public:
     void Chord(const std::vector<const char*>& modifiers, const char* keysym);
     // Types printable ASCII text, with Shift where a character needs it.
     void Type(const std::string& text);
+    // Takes the clipboard for a window of the test's own, which holds nothing: the next
+    // ClipboardText waits for someone else to take it (a copy that has been carried out).
+    void ForgetClipboard();
     // The text on the clipboard (the CLIPBOARD selection as UTF-8), or nothing when nobody
-    // answers within a second.
+    // answers within a second (or, after ForgetClipboard, nobody copies within five).
     std::string ClipboardText();
     // Asks the window manager to close, iconify or activate a window, as a taskbar would.
     void RequestClose(Window window);
@@ -95,6 +98,7 @@ public:
 private:
     Display* display_;
     std::vector<XClientMessageEvent> rootMessages_;
+    Window forgotClipboard_ = 0;  // the window ForgetClipboard gave the clipboard to
 };
 
 // Distance between two colours, the largest of the three channel differences.
