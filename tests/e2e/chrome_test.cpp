@@ -43,9 +43,11 @@ TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
         x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
                 ScreenY(kBackgroundY) + 50);
     }
+    // Under weston, read from the screen: whole once the compositor has drawn it at its place.
     WaitUntil([&] {
         RefreshWindow();
-        return window_.x == before.x + 100 && window_.y == before.y + 50;
+        return window_.x == before.x + 100 && window_.y == before.y + 50 &&
+               window_.width == kOuterWidth && window_.height == kOuterHeight;
     }, 3s);
     EXPECT_EQ(window_.x, before.x + 100);
     EXPECT_EQ(window_.y, before.y + 50);
@@ -120,12 +122,16 @@ TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
 
     Windows().RequestActivate(window_.id);
     ASSERT_TRUE(WaitUntil([&] { return Windows().Describe(window_.id).viewable; }, 5s));
-    WaitForQuiet(1000ms);
+    // A section's page after the restore: a reload it started would have been asked for first.
+    ClickAndWaitForLoad(180, 68, "/chuzhong/personal/showlist.aspx?c=208");
     RefreshWindow();
     EXPECT_EQ(window_.x, before.x);
     EXPECT_EQ(window_.y, before.y);
     EXPECT_EQ(window_.width, kOuterWidth);
-    EXPECT_EQ(Requests().size(), requestsBefore) << "a restore must not reload any page";
+    const auto requests = Requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + requestsBefore, requests.end()),
+              std::vector<std::string>{"GET /chuzhong/personal/showlist.aspx?c=208"})
+        << "a restore must not reload any page";
 }
 
 TEST_F(ChromeTest, CloseZoneEndsTheProgramWithExitCodeZero) {

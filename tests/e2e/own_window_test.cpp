@@ -31,9 +31,7 @@ protected:
         if (HasFatalFailure())
             return;
         StartClient({}, browser_.Environment());
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET " + testPage, 20s));
-        WaitForQuiet(800ms);
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
     }
 
     TestBrowser browser_;
