@@ -399,6 +399,59 @@ void XSession::RequestActivate(Window window) {
     SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
 }
 
+bool XSession::ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout) {
+    Window root = DefaultRootWindow(display_);
+    Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    static long serial = 0;
+    const long id = ++serial;
+    // The answer goes to the root window, as the window manager's would.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, root, &attributes);
+    XSelectInput(display_, root, attributes.your_event_mask | SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = id;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent answer;
+        while (XCheckTypedEvent(display_, ClientMessage, &answer)) {
+            if (answer.xclient.message_type == protocols &&
+                answer.xclient.data.l[0] == static_cast<long>(ping) && answer.xclient.data.l[1] == id)
+                return true;
+            rootMessages_.push_back(answer.xclient);  // for RootMessages
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool XSession::WindowManagerHasCaughtUp(std::chrono::milliseconds timeout) {
+    Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, probe, PropertyChangeMask);
+    Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    SendRootMessage(display_, probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    bool answered = false;
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display_, probe, PropertyNotify, &event))
+            answered = event.xproperty.atom == extents;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return answered;
+}
+
 void XSession::WatchRootMessages() {
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +85,15 @@ public:
     void RequestActivate(Window window);
 
     Screenshot Capture(int x, int y, int width, int height) const;
+
+    // Pings the client of that top-level window (_NET_WM_PING) and waits for its answer: GDK
+    // takes an event from the server only once it has handled those before, so the client has
+    // then handled every event the server had for it before.
+    bool ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout);
+    // Asks the window manager for the frame it would give a new window of the test's
+    // (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer: it has then handled every request
+    // that came before.
+    bool WindowManagerHasCaughtUp(std::chrono::milliseconds timeout);
 
     // From now on, keeps the client messages sent to the root window (requests to the window
     // manager, as the client's own minimise sends).
