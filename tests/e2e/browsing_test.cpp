@@ -178,6 +178,7 @@ TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
 
 TEST_F(BrowsingTest, StatusLineGoesFromTheInitialTextToLoadingToCompleted) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages({"--delay-ms", "2500"}));
+    WaitForQuiet(800ms);  // the status line drawn after the loads, which they do not wait for
     auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
     const auto initial = status();
     ClickAt(412, 68);  // today's ranking, answered 2.5 s late
@@ -212,6 +213,7 @@ TEST_F(BrowsingTest, TheStatusLineLooksTheSameInEveryLocale) {
         ASSERT_FALSE(HasFatalFailure());
         StartClient({}, {std::string("LC_ALL=") + locale, std::string("LANG=") + locale});
         ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+        WaitForQuiet(800ms);  // the status line drawn after the loads, which they do not wait for
         const auto status = x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels;
         if (first.empty())
             first = status;
