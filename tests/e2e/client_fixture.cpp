@@ -157,6 +157,17 @@ void ClientTest::SetUp() {
     if (OnWayland())
         return;
     ASSERT_TRUE(Windows().WindowManagerRunning()) << "end-to-end tests run under a window manager";
+    if (OnCompositor())
+        return;  // input reaches Xwayland's clients through weston, which nothing can ask
+    // Each input action waits until the client has handled it: first the window manager, which
+    // holds a press on the client's window until it has seen it, then the client. A client that
+    // is gone or busy past the bound is left to the test's own checks.
+    x_.SetSettle([this] {
+        if (!client_ || window_.id == 0)
+            return std::this_thread::sleep_for(30ms);
+        x_.WindowManagerHasCaughtUp(1s);
+        x_.ClientHasHandledItsEvents(window_.id, 1s);
+    });
 }
 
 void ClientTest::RefreshWindow() {
@@ -343,7 +354,10 @@ void ClientTest::WaitForFirstPages() {
         ASSERT_TRUE(WaitForLoad(page, 0, 20s)) << page << " did not load";
     }
     // A compositor may still move a window it has shown (weston places Xwayland's windows
-    // itself, a moment after they appear): the place is read again once the pages are in.
+    // itself, a moment after they appear, and tells no one): the place is read again once the
+    // pages are in and the portal has been quiet for a while.
+    if (OnXWayland())
+        WaitForQuiet(800ms);
     RefreshWindow();
 }
 

@@ -45,6 +45,7 @@ int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
     std::exit(1);
 }
 
+// Time for the client to take an input action, where nothing says when it has.
 void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
@@ -246,22 +247,29 @@ bool XSession::HasState(Window window, const char* state) const {
     return false;
 }
 
+void XSession::Settle() {
+    if (settle_)
+        settle_();
+    else
+        Pause();
+}
+
 void XSession::MovePointer(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Press(unsigned button) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Release(unsigned button) {
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Click(unsigned button, int x, int y) {
@@ -271,7 +279,7 @@ void XSession::Click(unsigned button, int x, int y) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Drag(unsigned button, int fromX, int fromY, int toX, int toY) {
@@ -288,7 +296,7 @@ void XSession::Key(const char* keysym) {
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Chord(const std::vector<const char*>& modifiers, const char* keysym) {
@@ -300,7 +308,7 @@ void XSession::Chord(const std::vector<const char*>& modifiers, const char* keys
         XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(*modifier)), False,
                           CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Type(const std::string& text) {
@@ -321,7 +329,7 @@ void XSession::Type(const std::string& text) {
         XSync(display_, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Pause();
+    Settle();
 }
 
 void XSession::ForgetClipboard() {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ public:
     // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window manager adds.
     std::vector<long> FrameExtents(Window window) const;
 
+    // What each input action below waits for once the server has taken it: by default a short
+    // pause; a test that knows the client's window waits for the client instead.
+    void SetSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+
     void MovePointer(int x, int y);
     void Press(unsigned button);
     void Release(unsigned button);
@@ -106,7 +111,10 @@ public:
     void SetResources(const std::string& resources);
 
 private:
+    void Settle();
+
     Display* display_;
+    std::function<void()> settle_;
     std::vector<XClientMessageEvent> rootMessages_;
     Window forgotClipboard_ = 0;  // the window ForgetClipboard gave the clipboard to
 };
