@@ -166,7 +166,7 @@ void ClientTest::SetUp() {
         if (!client_ || window_.id == 0)
             return std::this_thread::sleep_for(30ms);
         x_.WindowManagerHasCaughtUp(1s);
-        x_.ClientHasHandledItsEvents(window_.id, 1s);
+        x_.ClientHasHandledItsEvents(window_.id, 1s, [this] { return !client_->Running(); });
     });
 }
 

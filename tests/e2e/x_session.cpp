@@ -407,7 +407,8 @@ void XSession::RequestActivate(Window window) {
     SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
 }
 
-bool XSession::ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout) {
+bool XSession::ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout,
+                                         const std::function<bool()>& gone) {
     Window root = DefaultRootWindow(display_);
     Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
@@ -436,6 +437,8 @@ bool XSession::ClientHasHandledItsEvents(Window window, std::chrono::millisecond
                 return true;
             rootMessages_.push_back(answer.xclient);  // for RootMessages
         }
+        if (gone && gone())
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;

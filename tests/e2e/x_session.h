@@ -94,7 +94,9 @@ public:
     // Pings the client of that top-level window (_NET_WM_PING) and waits for its answer: GDK
     // takes an event from the server only once it has handled those before, so the client has
     // then handled every event the server had for it before.
-    bool ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout);
+    // It stops early once `gone` holds (the client has ended).
+    bool ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout,
+                                   const std::function<bool()>& gone = {});
     // Asks the window manager for the frame it would give a new window of the test's
     // (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer: it has then handled every request
     // that came before.
