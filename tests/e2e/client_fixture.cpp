@@ -530,7 +530,7 @@ void ClientTest::ClickAndWaitForLoad(int clientX, int clientY, const std::string
 bool ClientTest::WaitForRequest(const std::string& methodAndPath,
                                 std::chrono::milliseconds timeout) {
     return WaitUntil([&] {
-        auto requests = Requests();
+        auto requests = RequestsAndLoads();  // a load report may be waited for too
         return std::find(requests.begin(), requests.end(), methodAndPath) != requests.end();
     }, timeout);
 }
