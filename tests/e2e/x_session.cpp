@@ -273,13 +273,9 @@ void XSession::Release(unsigned button) {
 }
 
 void XSession::Click(unsigned button, int x, int y) {
-    // The server takes the three in order; the one pause is after them, before the pointer
-    // moves on (a click followed at once by a move elsewhere may reach the client too late).
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
-    XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
-    XSync(display_, False);
-    Settle();
+    MovePointer(x, y);
+    Press(button);
+    Release(button);
 }
 
 void XSession::Drag(unsigned button, int fromX, int fromY, int toX, int toY) {
