@@ -170,6 +170,8 @@ TEST_F(AccessibilityTest, AButtonsActionOpensItsSectionAndTheStatusBarIsHeard) {
         {"个人信息", "GET /chuzhong/personal/basic.aspx"},
     };
     for (const Case& c : cases) {
+        const std::string page = c.request.substr(c.request.find(' ') + 1);
+        const size_t loads = Loads(page);
         auto heard = Helper({Pid(), "click", c.button});
         ASSERT_TRUE(heard) << c.button;
         EXPECT_TRUE(WaitForRequest(c.request)) << c.button;
@@ -177,7 +179,7 @@ TEST_F(AccessibilityTest, AButtonsActionOpensItsSectionAndTheStatusBarIsHeard) {
         EXPECT_NE(std::find(heard->begin(), heard->end(), "name-changed|status bar|状态：正在加载..."),
                   heard->end())
             << c.button;
-        WaitForQuiet(800ms);
+        EXPECT_TRUE(WaitForLoad(page, loads)) << c.button;
     }
 }
 

@@ -14,15 +14,11 @@ namespace {
 // Where the resource list shows its three ways of opening a new window, in client pixels.
 constexpr int kLinkX = 99, kBlankLinkY = 394, kWindowOpenY = 430;
 constexpr int kFormButtonX = 129, kFormButtonY = 468;
-const std::string kResourceList = "GET /chuzhong/personal/showlist.aspx?c=208";
+const std::string kResourceListPage = "/chuzhong/personal/showlist.aspx?c=208";
 
 class BrowsingTest : public ClientTest {
 protected:
-    void OpenResourceList() {
-        ClickAt(180, 68);
-        ASSERT_TRUE(WaitForRequest(kResourceList));
-        WaitForQuiet(800ms);
-    }
+    void OpenResourceList() { ClickAndWaitForLoad(180, 68, kResourceListPage); }
 
     // Requests that came after the first `from` ones.
     std::vector<std::string> RequestsSince(size_t from) const {
@@ -44,22 +40,25 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPaneWithOneRequest) {
         const char* kind;
         int x, y;
         std::string request;   // the one request for the pop-up's page
+        std::string page;      // its target, as its load reports it
         const char* shows;     // a text of the page the main pane then shows
     };
     const Case cases[] = {
         {"target=_blank link", kLinkX, kBlankLinkY, "GET /chuzhong/personal/resource.aspx?id=1",
-         "有理数的加减法"},
+         "/chuzhong/personal/resource.aspx?id=1", "有理数的加减法"},
         {"window.open", kLinkX, kWindowOpenY, "GET /chuzhong/personal/resource.aspx?id=2",
-         "光的反射与折射"},
+         "/chuzhong/personal/resource.aspx?id=2", "光的反射与折射"},
         {"form posted into a new window", kFormButtonX, kFormButtonY,
-         "POST /chuzhong/personal/resource.aspx", "POST：下载请求已收到。"},
+         "POST /chuzhong/personal/resource.aspx", "/chuzhong/personal/resource.aspx", "POST：下载请求已收到。"},
     };
     for (const Case& c : cases) {
         OpenResourceList();
         const size_t before = Requests().size();
+        const size_t loads = Loads(c.page);
         ClickAt(c.x, c.y);
         EXPECT_TRUE(WaitForRequest(c.request)) << c.kind;
-        WaitForQuiet(800ms);
+        // Once the page has loaded, a second request for it would have come.
+        EXPECT_TRUE(WaitForLoad(c.page, loads)) << c.kind;
         auto added = RequestsSince(before);
         EXPECT_EQ(Count(added, c.request), 1u) << c.kind;
         for (const std::string& request : added) {
@@ -68,7 +67,13 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPaneWithOneRequest) {
                     << c.kind << ": " << request;
             }
         }
-        std::string text = CopiedPageText();  // the pane has the keyboard from the click
+        // The pane has the keyboard from the click; a compositor's clipboard may lag behind
+        // the copy.
+        std::string text;
+        WaitUntil([&] {
+            text = CopiedPageText();
+            return text.find(c.shows) != std::string::npos;
+        }, 10s);
         EXPECT_NE(text.find(c.shows), std::string::npos) << c.kind << ": " << text;
         EXPECT_EQ(ClientWindows().size(), 1u) << c.kind << ": no new top-level window";
     }
@@ -80,13 +85,11 @@ TEST_F(BrowsingTest, EachKindOfPopUpOpensItsPageInTheMainPaneWithOneRequest) {
 TEST_F(BrowsingTest, AStormOfPopUpsInTheMainPaneAsksForEachAtMostOnce) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
         {"--redirect", "/chuzhong/personal/basic.aspx=/test/popups.html?kind=storm"}));
-    ClickAt(524, 68);  // b5, here the storm page
-    ASSERT_TRUE(WaitForRequest("GET /test/popups.html?kind=storm"));
-    WaitForQuiet(800ms);
+    ClickAndWaitForLoad(524, 68, "/test/popups.html?kind=storm");  // b5, here the storm page
     const size_t before = Requests().size();
     ClickAt(400, 400);
     ASSERT_TRUE(WaitForRequest("GET /test/target.html?via=storm99", 20s));
-    WaitForQuiet(1500ms);
+    ASSERT_TRUE(WaitForLoad("/test/target.html?via=storm99", 0, 20s));
     size_t targets = 0;
     for (const std::string& request : RequestsSince(before)) {
         if (request.starts_with("GET /test/target.html")) {
@@ -96,7 +99,12 @@ TEST_F(BrowsingTest, AStormOfPopUpsInTheMainPaneAsksForEachAtMostOnce) {
     }
     EXPECT_LE(targets, 100u);
     std::cout << "pop-up pages asked for: " << targets << "\n";
-    EXPECT_NE(CopiedPageText().find("storm99"), std::string::npos);
+    std::string text;
+    WaitUntil([&] {
+        text = CopiedPageText();
+        return text.find("storm99") != std::string::npos;
+    }, 10s);
+    EXPECT_NE(text.find("storm99"), std::string::npos) << text;
     EXPECT_EQ(ClientWindows().size(), 1u);
 }
 
@@ -129,15 +137,13 @@ TEST_F(BrowsingTest, APopUpOfNoWebAddressLeavesTheStatusLineAsItWas) {
 TEST_F(BrowsingTest, TwoPopUpsInARowEndOnTheSecond) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
     OpenResourceList();
-    ClickAt(kLinkX, kBlankLinkY);
-    ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/resource.aspx?id=1"));
-    WaitForQuiet(800ms);
+    ClickAndWaitForLoad(kLinkX, kBlankLinkY, "/chuzhong/personal/resource.aspx?id=1");
     ClickAt(73, 132);  // back to the list (from the cache or asked again, both are fine)
-    WaitForQuiet(800ms);
+    WaitForQuiet(800ms);  // a page from the cache reports no load
     const size_t before = Requests().size();
     ClickAt(kLinkX, kWindowOpenY);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/resource.aspx?id=2"));
-    WaitForQuiet(800ms);
+    ASSERT_TRUE(WaitForLoad("/chuzhong/personal/resource.aspx?id=2"));
     auto added = RequestsSince(before);
     ASSERT_FALSE(added.empty());
     EXPECT_EQ(added.back(), "GET /chuzhong/personal/resource.aspx?id=2");
@@ -150,14 +156,17 @@ TEST_F(BrowsingTest, BackWithNoHistoryShowsNothing) {
     ClickAt(73, 132);   // back
     ClickAt(122, 132);  // forward
     ClickAt(702, 132);  // refresh
-    std::this_thread::sleep_for(1000ms);
+    // A section's page after them: what they would have asked for, or a message box that
+    // would hold the window, would have come first.
+    OpenResourceList();
     EXPECT_EQ(ClientWindows().size(), 1u) << "no message box";
-    EXPECT_EQ(Requests().size(), before);
+    EXPECT_EQ(RequestsSince(before), std::vector<std::string>{"GET " + kResourceListPage});
     EXPECT_TRUE(client_->Running());
 }
 
 TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages());
+    WaitForQuiet(800ms);  // the start page painted, which its load does not wait for
     const Screenshot startPage = x_.Capture(ScreenX(20), ScreenY(170), 600, 400);
     ClickAt(24, 133);
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/main.aspx"));
@@ -169,6 +178,7 @@ TEST_F(BrowsingTest, HomeLoadsUnderTheStartPage) {
 
 TEST_F(BrowsingTest, StatusLineGoesFromTheInitialTextToLoadingToCompleted) {
     ASSERT_NO_FATAL_FAILURE(StartWithFirstPages({"--delay-ms", "2500"}));
+    WaitForQuiet(800ms);  // the status line drawn after the loads, which they do not wait for
     auto status = [&] { return x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels; };
     const auto initial = status();
     ClickAt(412, 68);  // today's ranking, answered 2.5 s late
@@ -202,10 +212,8 @@ TEST_F(BrowsingTest, TheStatusLineLooksTheSameInEveryLocale) {
         StartPortal();
         ASSERT_FALSE(HasFatalFailure());
         StartClient({}, {std::string("LC_ALL=") + locale, std::string("LANG=") + locale});
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
-        WaitForQuiet(800ms);
-        RefreshWindow();  // as StartWithFirstPages does
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+        WaitForQuiet(800ms);  // the status line drawn after the loads, which they do not wait for
         const auto status = x_.Capture(ScreenX(8), ScreenY(646), 300, 17).pixels;
         if (first.empty())
             first = status;

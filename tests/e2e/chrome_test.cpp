@@ -23,6 +23,10 @@ protected:
 
 TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
     const WindowInfo before = window_;
+    // By 100 and 50 pixels, towards where the screen has room: weston places a window anywhere,
+    // and its part off the screen would not be seen.
+    const int dx = before.x + before.width + 100 <= x_.ScreenWidth() ? 100 : -100;
+    const int dy = before.y + before.height + 50 <= x_.ScreenHeight() ? 50 : -50;
     if (OnCompositor()) {
         // The compositor moves the window from the press, once the client asks while the button
         // is still down: a user's drag outlasts the client's answer, XTest's need not, so the
@@ -37,18 +41,20 @@ TEST_F(ChromeTest, LeftDragOnTheBackgroundMovesTheWindowByTheDrag) {
                                : Windows().RootMessages("_NET_WM_MOVERESIZE", window_.id) == 1;
         }, 5s)) << "the client did not ask the compositor to move the window";
         for (int i = 1; i <= 10; ++i)
-            x_.MovePointer(ScreenX(kBackgroundX) + 10 * i, ScreenY(kBackgroundY) + 5 * i);
+            x_.MovePointer(ScreenX(kBackgroundX) + dx * i / 10, ScreenY(kBackgroundY) + dy * i / 10);
         x_.Release(1);
     } else {
-        x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + 100,
-                ScreenY(kBackgroundY) + 50);
+        x_.Drag(1, ScreenX(kBackgroundX), ScreenY(kBackgroundY), ScreenX(kBackgroundX) + dx,
+                ScreenY(kBackgroundY) + dy);
     }
+    // Under weston, read from the screen: whole once the compositor has drawn it at its place.
     WaitUntil([&] {
         RefreshWindow();
-        return window_.x == before.x + 100 && window_.y == before.y + 50;
+        return window_.x == before.x + dx && window_.y == before.y + dy &&
+               window_.width == kOuterWidth && window_.height == kOuterHeight;
     }, 3s);
-    EXPECT_EQ(window_.x, before.x + 100);
-    EXPECT_EQ(window_.y, before.y + 50);
+    EXPECT_EQ(window_.x, before.x + dx);
+    EXPECT_EQ(window_.y, before.y + dy);
     EXPECT_EQ(window_.width, kOuterWidth);
     EXPECT_EQ(window_.height, kOuterHeight);
 }
@@ -74,7 +80,13 @@ TEST_F(ChromeTest, OtherPressesOnTheWindowMoveNothing) {
         x_.Drag(c.button, ScreenX(c.x), ScreenY(c.y), ScreenX(c.x) + c.dx, ScreenY(c.y) + c.dy);
         if (c.button == 3)
             x_.Key("Escape");  // nothing should be open, but keep the next case clean
-        std::this_thread::sleep_for(300ms);
+        if (OnCompositor()) {
+            std::this_thread::sleep_for(300ms);
+        } else {
+            // The client has handled the drag, and the window manager whatever it was asked.
+            ASSERT_TRUE(Windows().ClientHasHandledItsEvents(window_.id, 5s)) << c.what;
+            ASSERT_TRUE(Windows().WindowManagerHasCaughtUp(5s)) << c.what;
+        }
         RefreshWindow();
         EXPECT_EQ(window_.x, before.x) << c.what;
         EXPECT_EQ(window_.y, before.y) << c.what;
@@ -120,12 +132,16 @@ TEST_F(ChromeTest, MinimiseZoneHidesTheWindowAndRestoreBringsItBackUnchanged) {
 
     Windows().RequestActivate(window_.id);
     ASSERT_TRUE(WaitUntil([&] { return Windows().Describe(window_.id).viewable; }, 5s));
-    WaitForQuiet(1000ms);
+    // A section's page after the restore: a reload it started would have been asked for first.
+    ClickAndWaitForLoad(180, 68, "/chuzhong/personal/showlist.aspx?c=208");
     RefreshWindow();
     EXPECT_EQ(window_.x, before.x);
     EXPECT_EQ(window_.y, before.y);
     EXPECT_EQ(window_.width, kOuterWidth);
-    EXPECT_EQ(Requests().size(), requestsBefore) << "a restore must not reload any page";
+    const auto requests = Requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + requestsBefore, requests.end()),
+              std::vector<std::string>{"GET /chuzhong/personal/showlist.aspx?c=208"})
+        << "a restore must not reload any page";
 }
 
 TEST_F(ChromeTest, CloseZoneEndsTheProgramWithExitCodeZero) {

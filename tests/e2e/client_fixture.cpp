@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -34,6 +35,29 @@ bool Listening(const std::string& port) {
     bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return ok;
+}
+
+// The portal's line for a page's load report: "POST /__loaded?page=" and its target,
+// percent-encoded but for the unreserved characters.
+constexpr char kLoadReport[] = "POST /__loaded?page=";
+
+std::string LoadReport(const std::string& target) {
+    std::string report = kLoadReport;
+    for (unsigned char c : target) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            report += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            report += hex;
+        }
+    }
+    return report;
+}
+
+// "GET /path?query" -> "/path?query"
+std::string TargetOf(const std::string& request) {
+    return request.substr(request.find(' ') + 1);
 }
 
 }  // namespace
@@ -134,6 +158,17 @@ void ClientTest::SetUp() {
     if (OnWayland())
         return;
     ASSERT_TRUE(Windows().WindowManagerRunning()) << "end-to-end tests run under a window manager";
+    if (OnCompositor())
+        return;  // input reaches Xwayland's clients through weston, which nothing can ask
+    // Each input action waits until the client has handled it: first the window manager, which
+    // holds a press on the client's window until it has seen it, then the client. A client that
+    // is gone or busy past the bound is left to the test's own checks.
+    x_.SetSettle([this] {
+        if (!client_ || window_.id == 0)
+            return std::this_thread::sleep_for(30ms);
+        x_.WindowManagerHasCaughtUp(1s);
+        x_.ClientHasHandledItsEvents(window_.id, 1s, [this] { return !client_->Running(); });
+    });
 }
 
 void ClientTest::RefreshWindow() {
@@ -254,8 +289,12 @@ size_t ClientTest::PopupCount() const {
 
 void ClientTest::StartPortal(const std::vector<std::string>& extraOptions) {
     std::vector<std::string> argv{TANDREL_PORTAL_BINARY, "--portal-port", PortalPort(),
-                                  "--public-port", PublicPort()};
+                                  "--public-port", PublicPort(), "--load-beacon"};
     argv.insert(argv.end(), extraOptions.begin(), extraOptions.end());
+    redirects_.clear();
+    for (size_t i = 0; i + 1 < extraOptions.size(); ++i)
+        if (extraOptions[i] == "--redirect")
+            redirects_.push_back(extraOptions[i + 1]);
     portal_ = std::make_unique<Process>(argv);
     ASSERT_TRUE(WaitUntil([&] { return Listening(PortalPort()) && Listening(PublicPort()); }, 10s))
         << "the demo portal did not start";
@@ -300,11 +339,26 @@ void ClientTest::StartWithFirstPages(const std::vector<std::string>& portalOptio
     if (HasFatalFailure())
         return;
     StartClient();
+    WaitForFirstPages();
+}
+
+void ClientTest::WaitForFirstPages() {
     WaitForMainWindow();
     ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
-    WaitForQuiet(800ms);
+    for (std::string page : {"/company/client/res_main.aspx?c=208",
+                             "/company/client/res_right.aspx"}) {
+        // A redirect of the page's path, with any query, loads its target in its place.
+        const std::string path = page.substr(0, page.find('?'));
+        for (const std::string& redirect : redirects_)
+            if (redirect.starts_with(path + "="))
+                page = redirect.substr(path.size() + 1);
+        ASSERT_TRUE(WaitForLoad(page, 0, 20s)) << page << " did not load";
+    }
     // A compositor may still move a window it has shown (weston places Xwayland's windows
-    // itself, a moment after they appear): the place is read again once the pages are in.
+    // itself, a moment after they appear, and tells no one): the place is read again once the
+    // pages are in and the portal has been quiet for a while.
+    if (OnXWayland())
+        WaitForQuiet(800ms);
     RefreshWindow();
 }
 
@@ -418,15 +472,15 @@ const std::vector<ZoneClick> kSectionZoneClicks = {
 
 void ClientTest::ExpectClickRequests(const ZoneClick& zone) {
     const size_t before = Requests().size();
-    ClickAt(zone.x, zone.y);
-    // Counted from the click: an earlier request for the same page is not this one.
+    std::vector<size_t> loadsBefore;
     for (const auto& request : zone.requests)
-        EXPECT_TRUE(WaitUntil([&] {
-            auto requests = Requests();
-            return std::find(requests.begin() + before, requests.end(), request) !=
-                   requests.end();
-        }, 10s)) << zone.name << ": " << request;
-    WaitForQuiet(700ms);
+        loadsBefore.push_back(Loads(TargetOf(request)));
+    ClickAt(zone.x, zone.y);
+    // Counted from the click: an earlier load of the same page is not this one. Whatever the
+    // click asks for comes before its pages have loaded.
+    for (size_t i = 0; i < zone.requests.size(); ++i)
+        EXPECT_TRUE(WaitForLoad(TargetOf(zone.requests[i]), loadsBefore[i]))
+            << zone.name << ": " << zone.requests[i];
     auto requests = Requests();
     std::vector<std::string> added(requests.begin() + before, requests.end());
     std::sort(added.begin(), added.end());
@@ -435,7 +489,7 @@ void ClientTest::ExpectClickRequests(const ZoneClick& zone) {
     EXPECT_EQ(added, expected) << zone.name;
 }
 
-std::vector<std::string> ClientTest::Requests() const {
+std::vector<std::string> ClientTest::RequestsAndLoads() const {
     std::vector<std::string> requests;
     for (const auto& line : portal_->Lines()) {
         // "GET 8611 /path" -> "GET /path"
@@ -448,10 +502,36 @@ std::vector<std::string> ClientTest::Requests() const {
     return requests;
 }
 
+std::vector<std::string> ClientTest::Requests() const {
+    std::vector<std::string> requests = RequestsAndLoads();
+    std::erase_if(requests, [](const std::string& request) {
+        return request.starts_with(kLoadReport);
+    });
+    return requests;
+}
+
+size_t ClientTest::Loads(const std::string& target) const {
+    const std::string report = LoadReport(target);
+    auto requests = RequestsAndLoads();
+    return std::count(requests.begin(), requests.end(), report);
+}
+
+bool ClientTest::WaitForLoad(const std::string& target, size_t after,
+                             std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return Loads(target) > after; }, timeout);
+}
+
+void ClientTest::ClickAndWaitForLoad(int clientX, int clientY, const std::string& target) {
+    const size_t before = Loads(target);
+    ClickAt(clientX, clientY);
+    EXPECT_TRUE(WaitForRequest("GET " + target)) << "no request for " << target;
+    ASSERT_TRUE(WaitForLoad(target, before)) << target << " did not load";
+}
+
 bool ClientTest::WaitForRequest(const std::string& methodAndPath,
                                 std::chrono::milliseconds timeout) {
     return WaitUntil([&] {
-        auto requests = Requests();
+        auto requests = RequestsAndLoads();  // a load report may be waited for too
         return std::find(requests.begin(), requests.end(), methodAndPath) != requests.end();
     }, timeout);
 }
@@ -474,6 +554,8 @@ void ClientTest::ClickAt(int clientX, int clientY, unsigned button) {
 }
 
 std::string ClientTest::CopiedPageText() {
+    if (!OnWayland())
+        Windows().ForgetClipboard();  // what is read is this copy, once it has been made
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
     if (!OnWayland())

@@ -86,12 +86,16 @@ protected:
     void TearDown() override;
 
     // Starts the portal; its log then holds one line per request: "METHOD PORT PATH?QUERY".
+    // Its pages report their loads (--load-beacon), which the tests wait for.
     void StartPortal(const std::vector<std::string>& extraOptions = {});
     // `environment` (NAME=value) is added to the test's own.
     void StartClient(const std::vector<std::string>& arguments = {},
                      const std::vector<std::string>& environment = {});
-    // Portal and client, up to both first pages loaded and the portal quiet again.
+    // Portal and client, up to both first pages loaded.
     void StartWithFirstPages(const std::vector<std::string>& portalOptions = {});
+    // Once the client is started: its main window, and both first pages (or what the portal's
+    // --redirect puts in their place) loaded.
+    void WaitForFirstPages();
     // The client's one top-level window, once the window manager lists it; on Wayland, once the
     // compositor shows a window of the main window's size (its id is 0, its title the
     // application title, and it is found again by RefreshWindow).
@@ -117,8 +121,17 @@ protected:
     // A shown window of the client has this title.
     bool Shows(const std::string& title) const;
 
-    // The portal's log lines without the port of each.
+    // The portal's log lines without the port of each, and without the pages' load reports.
     std::vector<std::string> Requests() const;
+    // The same with the load reports ("POST /__loaded?page=...").
+    std::vector<std::string> RequestsAndLoads() const;
+    // How often the page at `target` (path and query, as the client asked for it) has loaded.
+    size_t Loads(const std::string& target) const;
+    // Waits until that page has loaded more than `after` times.
+    bool WaitForLoad(const std::string& target, size_t after = 0,
+                     std::chrono::milliseconds timeout = 10s);
+    // Clicks there and waits until the page at `target` has loaded once more.
+    void ClickAndWaitForLoad(int clientX, int clientY, const std::string& target);
     bool WaitForRequest(const std::string& methodAndPath, std::chrono::milliseconds timeout = 10s);
     // Waits until no new request came for `quiet`.
     void WaitForQuiet(std::chrono::milliseconds quiet = 1500ms);
@@ -134,7 +147,8 @@ protected:
     }
     void RefreshWindow();
     void ClickAt(int clientX, int clientY, unsigned button = 1);
-    // Clicks the zone and expects exactly its requests to follow, in any order.
+    // Clicks the zone and expects exactly its requests to follow, in any order: counted up to
+    // its pages' loads.
     void ExpectClickRequests(const ZoneClick& zone);
     void HoverAt(int clientX, int clientY);
     // The text of the page that has the keyboard, as a user copies it (Ctrl+A, Ctrl+C).
@@ -160,6 +174,7 @@ protected:
                                            std::getenv("TANDREL_TEST_XWAYLAND_DISPLAY"))
                                                     : nullptr;
     std::unique_ptr<Process> portal_;
+    std::vector<std::string> redirects_;  // the portal's --redirect PATH=TARGET values
     std::unique_ptr<Process> client_;
     WindowInfo window_;
     std::unique_ptr<WaylandTrace> trace_;

@@ -34,7 +34,7 @@ TEST_F(ErrorPageTest, ARefusedSectionShowsTheErrorPageAndRetryLoadsItAgain) {
     x_.Key("Tab");
     x_.Key("Return");
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/basic.aspx"));
-    WaitForQuiet(800ms);
+    ASSERT_TRUE(WaitForLoad("/chuzhong/personal/basic.aspx"));
     text = MainPaneText();
     EXPECT_EQ(text.find("重试"), std::string::npos) << text;
 }

@@ -67,16 +67,10 @@ protected:
         if (HasFatalFailure())
             return;
         StartClient({}, {"HOME=" + home_.string()});
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
-        WaitForQuiet(800ms);
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
     }
 
-    void OpenResourceList() {
-        ClickAt(180, 68);
-        ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/showlist.aspx?c=208"));
-        WaitForQuiet(800ms);
-    }
+    void OpenResourceList() { ClickAndWaitForLoad(180, 68, "/chuzhong/personal/showlist.aspx?c=208"); }
 
     bool WaitForWindow(const std::string& title, bool shown = true) {
         return WaitUntil([&] { return Shows(title) == shown; }, 10s);
@@ -211,20 +205,20 @@ TEST_F(FilesTest, TheUploadFormSendsTheFileChosenInTheOpenDialog) {
     ASSERT_NO_FATAL_FAILURE(Start());
     const fs::path lesson = home_ / "lesson-plan.txt";
     std::ofstream(lesson) << std::string(1234, 'k');
-    ClickAt(296, 68);  // upload and share
-    ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/upload.aspx"));
-    WaitForQuiet(800ms);
+    ClickAndWaitForLoad(296, 68, "/chuzhong/personal/upload.aspx");  // upload and share
     ClickAt(146, 320);  // the form's file button
     ASSERT_TRUE(WaitForWindow("选择要上传的文件")) << "no open dialog";
     // It opens in HOME, where the one file is the first row.
     x_.Key("Down");
     x_.Key("Return");
     ASSERT_TRUE(WaitForWindow("选择要上传的文件", false));
+    const size_t loads = Loads("/chuzhong/personal/upload.aspx");
     ClickAt(38, 354);  // 上传
     ASSERT_TRUE(WaitForRequest("POST /chuzhong/personal/upload.aspx"));
-    WaitForQuiet(800ms);
+    ASSERT_TRUE(WaitForLoad("/chuzhong/personal/upload.aspx", loads)) << "no answer shown";
     // What the portal answered, copied from the page as a user would.
     ClickAt(400, 500);
+    Windows().ForgetClipboard();
     x_.Chord({"Control_L"}, "a");
     x_.Chord({"Control_L"}, "c");
     std::string page = Windows().ClipboardText();

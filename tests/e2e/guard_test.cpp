@@ -62,9 +62,8 @@ protected:
 TEST_F(GuardTest, RightClickOnEachVisiblePaneShowsTheNoticeInsteadOfTheMenu) {
     ExpectNoticeAt("start page", 360, 400);
     ExpectNoticeAt("side panel", 820, 400);
-    ClickAt(296, 68);  // a section hides the overlay and shows the main pane
-    ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/upload.aspx"));
-    WaitForQuiet(800ms);
+    // A section hides the overlay and shows the main pane.
+    ClickAndWaitForLoad(296, 68, "/chuzhong/personal/upload.aspx");
     ExpectNoticeAt("main pane", 360, 400);
 }
 
@@ -80,7 +79,9 @@ TEST_F(GuardTest, RightClickOutsideThePanesShowsNothing) {
     };
     for (const auto& spot : spots) {
         ClickAt(spot.x, spot.y, 3);
-        std::this_thread::sleep_for(700ms);
+        // A section's page after it: a notice it opened would have shown first, and held the
+        // window.
+        ClickAndWaitForLoad(180, 68, "/chuzhong/personal/showlist.aspx?c=208");
         EXPECT_TRUE(Dialogs().empty()) << spot.what;
     }
     EXPECT_TRUE(client_->Running());

@@ -29,27 +29,41 @@ TEST_F(NavigationTest, EachSectionZoneOpensItsPageInTheMainPane) {
 TEST_F(NavigationTest, ClosingTheSidePanelWidensTheMainPaneAndReopeningRestoresIt) {
     ClickAt(296, 68);  // upload and share: a page in the main pane, the overlay gone
     ASSERT_TRUE(WaitForRequest("GET /chuzhong/personal/upload.aspx"));
-    WaitForQuiet(1000ms);
+    WaitForQuiet(1000ms);  // the side panel painted again after the overlay went
     HoverAt(450, 12);
     const Screenshot sidePanel = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
     const Screenshot mainPane = x_.Capture(ScreenX(300), ScreenY(400), 1, 1);
     const size_t before = Requests().size();
 
     ClickAt(910, 165);  // the side panel's close tab
-    std::this_thread::sleep_for(800ms);
     HoverAt(450, 12);
     // Where the side panel was, the main pane's page now shows: the page's own background.
-    const Screenshot widened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    Screenshot widened;
+    WaitUntil([&] {
+        widened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+        return !Same(widened, sidePanel) &&
+               widened.At(ScreenX(900), ScreenY(590)) == mainPane.pixels[0] &&
+               widened.At(ScreenX(740), ScreenY(590)) == mainPane.pixels[0];
+    }, 5s);
     EXPECT_FALSE(Same(widened, sidePanel));
     EXPECT_EQ(widened.At(ScreenX(900), ScreenY(590)), mainPane.pixels[0]);
     EXPECT_EQ(widened.At(ScreenX(740), ScreenY(590)), mainPane.pixels[0]);
 
     ClickAt(905, 132);  // the reopen zone in the navigation bar
-    std::this_thread::sleep_for(800ms);
     HoverAt(450, 12);
-    const Screenshot reopened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+    Screenshot reopened;
+    WaitUntil([&] {
+        reopened = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
+        return Same(reopened, sidePanel);
+    }, 5s);
     EXPECT_TRUE(Same(reopened, sidePanel)) << "the side panel shows its page as it was";
-    EXPECT_EQ(Requests().size(), before) << "closing and reopening reload nothing";
+    // A page in the main pane after them: a reload of the side panel they started would have
+    // been asked for first.
+    ClickAndWaitForLoad(180, 68, "/chuzhong/personal/showlist.aspx?c=208");
+    const auto requests = Requests();
+    EXPECT_EQ(std::vector<std::string>(requests.begin() + before, requests.end()),
+              std::vector<std::string>{"GET /chuzhong/personal/showlist.aspx?c=208"})
+        << "closing and reopening reload nothing";
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ protected:
         if (HasFatalFailure())
             return;
         StartClient({}, browser_.Environment());
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET " + testPage, 20s));
-        WaitForQuiet(800ms);
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
     }
 
     TestBrowser browser_;
@@ -125,8 +123,11 @@ TEST_P(WindowTrickTest, LeavesTheWindowsPlaceSizeAndStateAsTheyWere) {
     ClickAt(c.pane->x, c.pane->y);
     ASSERT_TRUE(WaitForRequest(std::string("GET /test/echo?via=") + c.trick + "-done"))
         << "the page's script ran";
-    // Time for the window manager to carry out whatever the client asked of it.
-    std::this_thread::sleep_for(1500ms);
+    // The client has handled its events since, and the window manager has carried out whatever
+    // the client asked of it before that.
+    ASSERT_TRUE(Windows().ClientHasHandledItsEvents(window_.id, 5s))
+        << "the client does not answer";
+    ASSERT_TRUE(Windows().WindowManagerHasCaughtUp(5s)) << "the window manager does not answer";
     const WindowInfo after = Windows().Describe(window_.id);
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);

@@ -81,7 +81,7 @@ protected:
         return "POST /__loaded?page=" + encoded;
     }
     size_t Count(const std::string& request) const {
-        auto requests = Requests();
+        auto requests = RequestsAndLoads();
         return std::count(requests.begin(), requests.end(), request);
     }
     // Waits until `request` has been logged `count` times.

@@ -125,9 +125,7 @@ protected:
             x_.SetResources(c.resources);
         ASSERT_NO_FATAL_FAILURE(StartPortal());
         StartClient({}, c.environment);
-        WaitForMainWindow();
-        ASSERT_TRUE(WaitForRequest("GET /company/client/res_right.aspx", 20s));
-        WaitForQuiet(1000ms);
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
         HoverAt(450, -1);  // on the border band, away from every zone and pane
     }
 
@@ -270,6 +268,7 @@ TEST_P(ScaleTest, ThePagesZoomAsTheWindowDoes) {
             rows += ColorDistance(shot.At(ScreenX(300), y), kPageHeader) <= 24;
         return rows;
     };
+    WaitForQuiet(1000ms);  // the start page painted at its zoom, which its load does not wait for
     const int scaled = headerRows();
 
     client_.reset();

@@ -45,6 +45,7 @@ int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
     std::exit(1);
 }
 
+// Time for the client to take an input action, where nothing says when it has.
 void Pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
@@ -58,6 +59,8 @@ XSession::XSession(const char* name) : display_(XOpenDisplay(name)) {
 }
 
 XSession::~XSession() {
+    if (forgotClipboard_)
+        XDestroyWindow(display_, forgotClipboard_);
     XCloseDisplay(display_);
 }
 
@@ -244,22 +247,29 @@ bool XSession::HasState(Window window, const char* state) const {
     return false;
 }
 
+void XSession::Settle() {
+    if (settle_)
+        settle_();
+    else
+        Pause();
+}
+
 void XSession::MovePointer(int x, int y) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Press(unsigned button) {
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Release(unsigned button) {
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Click(unsigned button, int x, int y) {
@@ -282,7 +292,7 @@ void XSession::Key(const char* keysym) {
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Chord(const std::vector<const char*>& modifiers, const char* keysym) {
@@ -294,7 +304,7 @@ void XSession::Chord(const std::vector<const char*>& modifiers, const char* keys
         XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(*modifier)), False,
                           CurrentTime);
     XSync(display_, False);
-    Pause();
+    Settle();
 }
 
 void XSession::Type(const std::string& text) {
@@ -315,10 +325,28 @@ void XSession::Type(const std::string& text) {
         XSync(display_, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Pause();
+    Settle();
+}
+
+void XSession::ForgetClipboard() {
+    if (!forgotClipboard_)
+        forgotClipboard_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1,
+                                               0, 0, 0);
+    XSetSelectionOwner(display_, XInternAtom(display_, "CLIPBOARD", False), forgotClipboard_,
+                       CurrentTime);
+    XSync(display_, False);
 }
 
 std::string XSession::ClipboardText() {
+    if (forgotClipboard_) {
+        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (XGetSelectionOwner(display_, clipboard) == forgotClipboard_) {
+            if (std::chrono::steady_clock::now() >= until)
+                return {};
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     Window requestor = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0,
                                            0, 0);
     Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
@@ -373,6 +401,62 @@ void XSession::RequestIconify(Window window) {
 
 void XSession::RequestActivate(Window window) {
     SendRootMessage(display_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+bool XSession::ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout,
+                                         const std::function<bool()>& gone) {
+    Window root = DefaultRootWindow(display_);
+    Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    static long serial = 0;
+    const long id = ++serial;
+    // The answer goes to the root window, as the window manager's would.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, root, &attributes);
+    XSelectInput(display_, root, attributes.your_event_mask | SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = id;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent answer;
+        while (XCheckTypedEvent(display_, ClientMessage, &answer)) {
+            if (answer.xclient.message_type == protocols &&
+                answer.xclient.data.l[0] == static_cast<long>(ping) && answer.xclient.data.l[1] == id)
+                return true;
+            rootMessages_.push_back(answer.xclient);  // for RootMessages
+        }
+        if (gone && gone())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+bool XSession::WindowManagerHasCaughtUp(std::chrono::milliseconds timeout) {
+    Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, probe, PropertyChangeMask);
+    Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+    SendRootMessage(display_, probe, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    bool answered = false;
+    auto until = std::chrono::steady_clock::now() + timeout;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        if (XCheckTypedWindowEvent(display_, probe, PropertyNotify, &event))
+            answered = event.xproperty.atom == extents;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return answered;
 }
 
 void XSession::WatchRootMessages() {

@@ -4,7 +4,9 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,10 @@ public:
     // _NET_FRAME_EXTENTS: left, right, top, bottom of the frame the window manager adds.
     std::vector<long> FrameExtents(Window window) const;
 
+    // What each input action below waits for once the server has taken it: by default a short
+    // pause; a test that knows the client's window waits for the client instead.
+    void SetSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+
     void MovePointer(int x, int y);
     void Press(unsigned button);
     void Release(unsigned button);
@@ -72,8 +78,11 @@ public:
     void Chord(const std::vector<const char*>& modifiers, const char* keysym);
     // Types printable ASCII text, with Shift where a character needs it.
     void Type(const std::string& text);
+    // Takes the clipboard for a window of the test's own, which holds nothing: the next
+    // ClipboardText waits for someone else to take it (a copy that has been carried out).
+    void ForgetClipboard();
     // The text on the clipboard (the CLIPBOARD selection as UTF-8), or nothing when nobody
-    // answers within a second.
+    // answers within a second (or, after ForgetClipboard, nobody copies within five).
     std::string ClipboardText();
     // Asks the window manager to close, iconify or activate a window, as a taskbar would.
     void RequestClose(Window window);
@@ -81,6 +90,17 @@ public:
     void RequestActivate(Window window);
 
     Screenshot Capture(int x, int y, int width, int height) const;
+
+    // Pings the client of that top-level window (_NET_WM_PING) and waits for its answer: GDK
+    // takes an event from the server only once it has handled those before, so the client has
+    // then handled every event the server had for it before.
+    // It stops early once `gone` holds (the client has ended).
+    bool ClientHasHandledItsEvents(Window window, std::chrono::milliseconds timeout,
+                                   const std::function<bool()>& gone = {});
+    // Asks the window manager for the frame it would give a new window of the test's
+    // (_NET_REQUEST_FRAME_EXTENTS) and waits for its answer: it has then handled every request
+    // that came before.
+    bool WindowManagerHasCaughtUp(std::chrono::milliseconds timeout);
 
     // From now on, keeps the client messages sent to the root window (requests to the window
     // manager, as the client's own minimise sends).
@@ -93,8 +113,12 @@ public:
     void SetResources(const std::string& resources);
 
 private:
+    void Settle();
+
     Display* display_;
+    std::function<void()> settle_;
     std::vector<XClientMessageEvent> rootMessages_;
+    Window forgotClipboard_ = 0;  // the window ForgetClipboard gave the clipboard to
 };
 
 // Distance between two colours, the largest of the three channel differences.
