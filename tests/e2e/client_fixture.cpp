@@ -37,11 +37,17 @@ bool Listening(const std::string& port) {
     return ok;
 }
 
-// The portal's line for a page's load report: "POST /__loaded?page=" and its target,
-// percent-encoded but for the unreserved characters.
+// The start of the portal's line for a page's load report.
 constexpr char kLoadReport[] = "POST /__loaded?page=";
 
-std::string LoadReport(const std::string& target) {
+// "GET /path?query" -> "/path?query"
+std::string TargetOf(const std::string& request) {
+    return request.substr(request.find(' ') + 1);
+}
+
+}  // namespace
+
+std::string ClientTest::LoadReport(const std::string& target) {
     std::string report = kLoadReport;
     for (unsigned char c : target) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
@@ -54,13 +60,6 @@ std::string LoadReport(const std::string& target) {
     }
     return report;
 }
-
-// "GET /path?query" -> "/path?query"
-std::string TargetOf(const std::string& request) {
-    return request.substr(request.find(' ') + 1);
-}
-
-}  // namespace
 
 std::string ClientTest::ClientBinary() { return TANDREL_CLIENT_BINARY; }
 std::string ClientTest::PortalPort() { return PortOf(app::kPortalServerHost); }

@@ -125,7 +125,11 @@ protected:
     std::vector<std::string> Requests() const;
     // The same with the load reports ("POST /__loaded?page=...").
     std::vector<std::string> RequestsAndLoads() const;
-    // How often the page at `target` (path and query, as the client asked for it) has loaded.
+    // The portal's line for the load report of the page at `target` (path and query, as the
+    // client asked for it): "POST /__loaded?page=" and the target, percent-encoded but for the
+    // unreserved characters.
+    static std::string LoadReport(const std::string& target);
+    // How often the page at `target` has loaded.
     size_t Loads(const std::string& target) const;
     // Waits until that page has loaded more than `after` times.
     bool WaitForLoad(const std::string& target, size_t after = 0,

@@ -58,28 +58,15 @@ constexpr long kWithinOneLookOfTheCeilingMb = browser::kWebProcessCeilingMb + 25
 
 class ProcessEndTest : public ClientTest {
 protected:
-    // Every page reports its load to the portal, so the log says what each pane shows.
+    // Every page reports its load to the portal (the fixture's portal does), so the log says
+    // what each pane shows.
     void SetUp() override {
         ClientTest::SetUp();
-        StartWithFirstPages({"--load-beacon", "--redirect",
+        StartWithFirstPages({"--redirect",
                              "/chuzhong/personal/ph.aspx=/test/busy.html", "--redirect",
                              std::string("/chuzhong/personal/basic.aspx=") + kEndlessPage});
     }
 
-    // The load beacon of the page at `path`, as the log writes it.
-    static std::string Loaded(const std::string& path) {
-        std::string encoded;
-        for (unsigned char c : path) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-                encoded += char(c);
-            } else {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%%%02X", c);
-                encoded += hex;
-            }
-        }
-        return "POST /__loaded?page=" + encoded;
-    }
     size_t Count(const std::string& request) const {
         auto requests = RequestsAndLoads();
         return std::count(requests.begin(), requests.end(), request);
@@ -92,12 +79,12 @@ protected:
 
 TEST_F(ProcessEndTest, ASectionClickEscapesAPageThatNeverReturns) {
     ClickAt(412, 68);  // today's ranking, which the portal sends to the busy page
-    ASSERT_TRUE(WaitForRequest(Loaded("/test/busy.html"), 15s));
+    ASSERT_TRUE(WaitForRequest(LoadReport("/test/busy.html"), 15s));
     std::this_thread::sleep_for(1000ms);  // its script starts 200 ms after the load
     const auto clicked = Clock::now();
     ClickAt(180, 68);  // cloud resources
     EXPECT_TRUE(WaitUntil([&] {
-        return Count(Loaded("/chuzhong/personal/showlist.aspx?c=208")) > 0;
+        return Count(LoadReport("/chuzhong/personal/showlist.aspx?c=208")) > 0;
     }, 6s)) << "the section's page did not load within 6 s of the click";
     std::printf("section page loaded %lld ms after the click\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,13 +93,13 @@ TEST_F(ProcessEndTest, ASectionClickEscapesAPageThatNeverReturns) {
 
 TEST_F(ProcessEndTest, AfterTheWebProcessIsKilledEveryPaneShowsItsPageAgain) {
     ClickAt(180, 68);  // cloud resources in the main pane
-    const std::string mainPage = Loaded("/chuzhong/personal/showlist.aspx?c=208");
+    const std::string mainPage = LoadReport("/chuzhong/personal/showlist.aspx?c=208");
     ASSERT_TRUE(WaitForRequest(mainPage, 15s));
     WaitForQuiet(800ms);
     HoverAt(450, 12);
     const Screenshot sidePanel = x_.Capture(ScreenX(728), ScreenY(203), 198, 400);
     const Screenshot mainPane = x_.Capture(ScreenX(20), ScreenY(200), 600, 300);
-    const std::string panels[] = {mainPage, Loaded("/company/client/res_right.aspx")};
+    const std::string panels[] = {mainPage, LoadReport("/company/client/res_right.aspx")};
     std::vector<size_t> before;
     for (const std::string& page : panels)
         before.push_back(Count(page));
@@ -142,7 +129,7 @@ TEST_F(ProcessEndTest, AfterTheWebProcessIsKilledEveryPaneShowsItsPageAgain) {
 // main pane shows the error page at once (loading the page again would only end the process
 // again), the other panes load their pages again, and the memory is given back.
 TEST_F(ProcessEndTest, AnEndlessPageEndsNearTheMemoryLimitWithTheErrorPage) {
-    const std::string sidePanel = Loaded("/company/client/res_right.aspx");
+    const std::string sidePanel = LoadReport("/company/client/res_right.aspx");
     const size_t sidePanelBefore = Count(sidePanel);
     ClickAt(524, 68);  // personal information, which the portal sends to the endless page
     ASSERT_TRUE(WaitForRequest(std::string("GET ") + kEndlessPage));
