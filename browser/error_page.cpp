@@ -53,6 +53,9 @@ bool LoadCalledOff(const GError* error) {
         return error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
     if (error->domain == WEBKIT_POLICY_ERROR)
         return error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
+    // Audio or video: the engine's player loads it again itself and plays it.
+    if (error->domain == WEBKIT_PLUGIN_ERROR)
+        return error->code == WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD;
     if (error->domain == G_IO_ERROR)
         return error->code == G_IO_ERROR_CANCELLED;
     return false;

@@ -18,7 +18,8 @@ inline constexpr char kReasonOther[] = "网络出错，页面没能打开。";
 
 // The reason to show for the engine's `error`.
 const char* FailureReason(const GError* error);
-// A load that was called off (a newer navigation, a download, the user's stop): no page.
+// A load that was called off (a newer navigation, a download, the user's stop), or handed to
+// the engine's media player, which plays it: no page.
 bool LoadCalledOff(const GError* error);
 
 // The page itself: `uri` and `reason` appear as text, escaped.

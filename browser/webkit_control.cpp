@@ -6,7 +6,8 @@
 //                                                      Navigate of any pane sends again
 //   decide-policy, new-window action               ->  (none; the pane the new window's page
 //                                                      loads in raises BeforeNavigate)
-//   decide-policy, response                        ->  (none; the load was answered)
+//   decide-policy, response                        ->  (none; the load was answered) shown,
+//                                                      or saved (response_policy.h)
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
@@ -31,6 +32,7 @@
 #include "browser/error_page.h"
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
+#include "browser/response_policy.h"
 #include "browser/user_browser.h"
 #include "browser/web_address.h"
 #include "browser/web_browser.h"
@@ -253,7 +255,8 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         self->answerTimer_.Stop();
         LoadOrder::Settled(view);
-        return FALSE;  // the engine's default: show what it can
+        DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+        return TRUE;
     }
     // A new window is the business of `create`; its page's navigation is decided where it
     // loads. Raised here too, the opener would announce a load that it never makes.

@@ -5,13 +5,14 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace portal {
 
 const char* const kUsage =
     "Usage: tandrel-demo-portal [--portal-port N] [--public-port N] [--load-beacon]\n"
-    "                           [--delay-ms N] [--redirect PATH=TARGET]...\n"
+    "                           [--delay-ms N] [--redirect PATH=TARGET]... [--files DIR]\n"
     "Serves the portal pages (/chuzhong/personal/) on 127.0.0.1:8610 and the public site\n"
     "pages (/company/client/) on 127.0.0.1:8611 and [::1]:8611, and test pages (/test/) on\n"
     "both. One line per request on standard output: METHOD PORT PATH[?QUERY].\n"
@@ -23,13 +24,14 @@ const char* const kUsage =
     "  --redirect PATH=TARGET\n"
     "                   answer PATH (any query) with a redirect (302) to TARGET on the same\n"
     "                   host; both begin with '/'; may be given more than once\n"
+    "  --files DIR      serve the files of the folder DIR as /test/files/NAME\n"
     "  --help           show this text\n";
 
 namespace {
 
 constexpr int kMaxDelayMs = 30000;
 
-enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kRedirect, kHelp };
+enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kRedirect, kFiles, kHelp };
 
 const option kLongOptions[] = {
     {"portal-port", required_argument, nullptr, kPortalPort},
@@ -37,6 +39,7 @@ const option kLongOptions[] = {
     {"load-beacon", no_argument, nullptr, kLoadBeacon},
     {"delay-ms", required_argument, nullptr, kDelay},
     {"redirect", required_argument, nullptr, kRedirect},
+    {"files", required_argument, nullptr, kFiles},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -112,6 +115,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             options.redirects.push_back(std::move(redirect));
             break;
         }
+        case kFiles:
+            if (!std::filesystem::is_directory(optarg)) {
+                parsed.error = std::string("--files: '") + optarg + "' is not a folder";
+                return parsed;
+            }
+            options.filesFolder = optarg;
+            break;
         case kHelp:
             options.help = true;
             break;

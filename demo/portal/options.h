@@ -15,6 +15,8 @@ struct Options {
     // Paths answered with a redirect to another path of the same host, in place of their
     // page: how a test puts a page of its choice where the client looks.
     std::vector<std::pair<std::string, std::string>> redirects;
+    // A folder whose files are served under /test/files/; none when empty.
+    std::string filesFolder;
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 
 #include "html.h"
 #include "pages.h"
+#include "test_files.h"
 
 namespace portal {
 
@@ -97,7 +98,7 @@ const char* AllowHeader(Methods methods) {
 }
 
 const Route* FindRoute(Site site, const std::string& path) {
-    for (auto routes : {PortalRoutes(), TestRoutes()}) {
+    for (auto routes : {PortalRoutes(), TestRoutes(), FileRoutes()}) {
         auto it = std::ranges::find_if(routes, [&](const Route& route) {
             return route.path == path && Serves(site, route.site);
         });
@@ -184,6 +185,15 @@ void PortalServer::Dispatch(Site site, const httplib::Request& request,
             response.set_redirect(target, 302);
             return;
         }
+    }
+    if (!options_.filesFolder.empty() && request.path.starts_with(kTestFilesPath)) {
+        if (!Accepts(Methods::kGet, request.method)) {
+            response.status = 405;
+            response.set_header("Allow", AllowHeader(Methods::kGet));
+            return;
+        }
+        ServeTestFile(options_.filesFolder, request, response);
+        return;
     }
     const Route* route = FindRoute(site, request.path);
     if (!route) {

@@ -32,9 +32,11 @@ struct Route {
     RouteHandler handler;
 };
 
-// The pages of the two hosts (portal_routes.cpp) and the pages for tests (test_routes.cpp).
+// The pages of the two hosts (portal_routes.cpp), the pages for tests (test_routes.cpp) and
+// those around the files of --files (file_routes.cpp).
 std::span<const Route> PortalRoutes();
 std::span<const Route> TestRoutes();
+std::span<const Route> FileRoutes();
 
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 

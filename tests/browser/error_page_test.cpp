@@ -73,6 +73,8 @@ TEST(ErrorPageReasons, EachEngineErrorInPlainWords) {
         {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, nullptr},
         {G_IO_ERROR, G_IO_ERROR_CANCELLED, nullptr},
         {WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, nullptr},
+        {WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD, nullptr},  // the player's
+        {WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_FAILED, browser::kReasonOther},
     };
     for (const Case& c : cases) {
         GError* error = g_error_new_literal(c.domain, c.code, "the engine's words");
