@@ -38,8 +38,11 @@ std::string MediaPage(std::string_view kind, std::string_view name, std::string_
     if (kind != "video" && kind != "audio")
         return {};
     std::string element = std::string(kind);
+    // Played on the user's click, as a person starts a lesson's video: with sound.
     std::string body =
-        "<" + element + " id=\"player\" controls autoplay src=\"" +
+        "<button id=\"play\" type=\"button\" style=\"display:block;width:100%;height:120px\">"
+        "播放</button>\n"
+        "<" + element + " id=\"player\" controls preload=\"auto\" src=\"" +
         EscapeHtml(FileLinkTarget(name, false)) + "\" data-name=\"" + EscapeHtml(name) +
         "\" data-type=\"" + EscapeHtml(type) + "\"></" + element + ">\n"
         "<script>\n"
@@ -51,6 +54,9 @@ std::string MediaPage(std::string_view kind, std::string_view name, std::string_
         "  fetch('echo?via=' + via + '&name=' + encodeURIComponent(player.dataset.name) +\n"
         "        '&can_play=' + encodeURIComponent(player.canPlayType(player.dataset.type)) + more);\n"
         "}\n"
+        "document.getElementById('play').addEventListener('click', function () {\n"
+        "  player.play().catch(function (e) { report('media-failed', '&code=' + e.name); });\n"
+        "});\n"
         "player.addEventListener('timeupdate', function () {\n"
         "  if (player.currentTime > 1)\n"
         "    report('media-played', '&time=' + Math.floor(player.currentTime));\n"
