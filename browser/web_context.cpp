@@ -75,6 +75,17 @@ WebKitSettings* MakeSettings() {
     return settings;
 }
 
+// Every view's policies, which a related view does not take from its relative. Media that a
+// page starts by itself plays only muted; with sound once the user has clicked to play it, and
+// at once when the user follows a link to the media itself. This is the engine's default too,
+// and the browsers' way.
+WebKitWebsitePolicies* ViewPolicies() {
+    static WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
+                                                  nullptr);
+    return policies;
+}
+
 // The views NewWebView made that are still alive, oldest first.
 std::vector<WebKitWebView*>& LiveViews() {
     static std::vector<WebKitWebView*> views;
@@ -121,13 +132,21 @@ WebKitWebView* NewWebView() {
     WebKitWebView* view =
         live.empty() ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                                     SharedWebContext(), "settings",
-                                                    SharedSettings(), nullptr))
-                     : WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(live.front()));
+                                                    SharedSettings(), "website-policies",
+                                                    ViewPolicies(), nullptr))
+                     : NewRelatedWebView(live.front());
     live.push_back(view);
     webkit_web_view_set_zoom_level(view, compat::kPageZoomLevel);
     // Told when the view is disposed.
     g_object_weak_ref(G_OBJECT(view), tk::Guarded<&Forget>, nullptr);
     return view;
+}
+
+WebKitWebView* NewRelatedWebView(WebKitWebView* relative) {
+    return WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "user-content-manager",
+        webkit_web_view_get_user_content_manager(relative), "website-policies", ViewPolicies(),
+        nullptr));
 }
 
 }  // namespace browser

@@ -20,5 +20,7 @@ void ReleaseSharedWebContext();
 // share one web process: each is related to the oldest of them still alive, so a second pane
 // costs no process start and no second copy of the engine.
 WebKitWebView* NewWebView();
+// A view related to `relative` (a new window of its page), in its process, context and settings.
+WebKitWebView* NewRelatedWebView(WebKitWebView* relative);
 
 }  // namespace browser

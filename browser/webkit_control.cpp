@@ -177,7 +177,7 @@ void WebKitControl::PaneChanged() {
 WebKitWebView* WebKitControl::TakeNewWindow(WebKitWebView* opener) {
     // The engine needs a new related view for every new window; it loads the first request
     // itself, through this view's decide-policy.
-    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(opener));
+    auto* view = NewRelatedWebView(opener);
     Host(view);
     return view;
 }
