@@ -90,6 +90,8 @@ const BadCommandLine kBadCommandLines[] = {
     {{"--redirect", "/a"}, "--redirect: '/a' is not PATH=TARGET"},
     {{"--redirect", "/a=http://elsewhere.test/"}, "--redirect: '/a=http://elsewhere.test/'"},
     {{"--redirect", "/a=//elsewhere.test/"}, "--redirect: '/a=//elsewhere.test/'"},
+    {{"--files", "/nonexistent/folder"}, "--files: '/nonexistent/folder' is not a folder"},
+    {{"--files", "/etc/hostname"}, "--files: '/etc/hostname' is not a folder"},
     {{"--redirect", "/a?x=1=/b"}, "--redirect: '/a?x=1=/b'"},
     {{"--redirect", "a=/b"}, "--redirect: 'a=/b'"},
 };
@@ -107,7 +109,8 @@ TEST(CommandLineTest, HelpListsTheOptions) {
     Finished run = RunPortal({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
-         {"--portal-port", "--public-port", "--load-beacon", "--delay-ms", "--redirect"}) {
+         {"--portal-port", "--public-port", "--load-beacon", "--delay-ms", "--redirect",
+          "--files"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
