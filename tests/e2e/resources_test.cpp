@@ -249,6 +249,7 @@ TEST_P(ResourceLinkTest, AClickedLinkPlaysSavesOrShowsTheFile) {
                                (page.ends_with("&attachment") ? "?attachment" : "");
 
     ClickAt(kLinkX, kLinkY);
+    const auto clicked = Clock::now();
     ASSERT_TRUE(WaitForRequest(served)) << "the link was not followed";
     switch (c.outcome) {
     case Outcome::kVideoPlays: {
@@ -264,6 +265,8 @@ TEST_P(ResourceLinkTest, AClickedLinkPlaysSavesOrShowsTheFile) {
         }, 20s);
         EXPECT_GE(seen.size(), 3u) << "the picture's colours in turn: "
                                    << std::string(seen.begin(), seen.end());
+        std::cout << "the picture's colours in turn: " << std::string(seen.begin(), seen.end())
+                  << "\n";
         break;
     }
     case Outcome::kAudioPlays: {
@@ -277,6 +280,7 @@ TEST_P(ResourceLinkTest, AClickedLinkPlaysSavesOrShowsTheFile) {
         ASSERT_TRUE(first.has_value()) << "no player's knob in the pane";
         EXPECT_TRUE(last && *last >= *first + 30)
             << "the knob stayed near " << *first << " px: the time does not advance";
+        std::cout << "the knob moved from " << *first << " to " << last.value_or(0) << " px\n";
         break;
     }
     case Outcome::kSaved: {
@@ -309,6 +313,8 @@ TEST_P(ResourceLinkTest, AClickedLinkPlaysSavesOrShowsTheFile) {
         EXPECT_FALSE(Shows("保存文件")) << "offered as a download";
         break;
     }
+    std::cout << c.label << ": done " << std::chrono::duration<double>(Clock::now() - clicked).count()
+              << " s after the click\n";
     // Whatever the engine does with the file, the pane's load is over.
     if (c.outcome != Outcome::kSaved) {
         EXPECT_TRUE(WaitUntil([&] { return StatusLine() == completed; }, 5s))
