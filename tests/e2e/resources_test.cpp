@@ -230,6 +230,10 @@ const LinkCase kLinkCases[] = {
     {"Png", "picture.png", "/test/file_link.html?name=picture.png", Outcome::kShown, kPngColor},
 };
 
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.page;
+}
+
 class ResourceLinkTest : public ResourcesTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(ResourceLinkTest, AClickedLinkPlaysSavesOrShowsTheFile) {
@@ -338,6 +342,10 @@ const MediaCase kMediaCases[] = {
     {"WebM", "clip.webm", "video", "video%2Fwebm%3B%20codecs%3D%22vp9%2C%20opus%22"},
     {"MP3", "clip.mp3", "audio", "audio%2Fmpeg"},
 };
+
+void PrintTo(const MediaCase& c, std::ostream* out) {
+    *out << c.kind << " " << c.file;
+}
 
 class MediaElementTest : public ResourcesTest, public ::testing::WithParamInterface<MediaCase> {};
 
