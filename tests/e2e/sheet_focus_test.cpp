@@ -143,7 +143,7 @@ TEST_F(SheetFocusTest, TabFromThePasswordReachesCancelAndEnterPressesIt) {
 }
 
 // A click outside the sheet (on the side panel's page) takes the keys there; a click on the
-// sheet's password field brings them back, and Tab still goes round the sheet only.
+// sheet's password field brings them back, and Tab and Shift+Tab still go round the sheet only.
 TEST_F(SheetFocusTest, AfterAClickOutsideAndBackTheSheetHasTheKeysAgain) {
     ASSERT_NO_FATAL_FAILURE(Start(kSignInPage));
     const std::uint32_t page = ShadeSpot();
@@ -158,7 +158,8 @@ TEST_F(SheetFocusTest, AfterAClickOutsideAndBackTheSheetHasTheKeysAgain) {
     const Block& password = fields[1];
     ClickAt((password.left + password.right) / 2, (password.top + password.bottom) / 2);
     x_.Type("chalk-42");
-    Tab(5);
+    // Round the sheet and one stop further back: the name field, where Enter signs in too.
+    Tab(4);
     Tab(5, true);
     x_.Key("Return");
     EXPECT_TRUE(WaitForRequest(kSignedIn)) << "the credentials did not arrive";
