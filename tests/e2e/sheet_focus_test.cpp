@@ -54,6 +54,15 @@ protected:
         return WaitUntil([&] { return ColorDistance(ShadeSpot(), shaded) <= 8; }, 10s);
     }
 
+    // Opens the sign-in page in the main pane (b5) and waits for the engine's sheet.
+    void OpenSignInSheet() {
+        ASSERT_NO_FATAL_FAILURE(Start(kSignInPage));
+        const std::uint32_t page = ShadeSpot();
+        ClickAt(kPersonalInfoX, kPersonalInfoY);
+        ASSERT_TRUE(WaitForRequest(std::string("GET ") + kSignInPage));
+        ASSERT_TRUE(WaitForSheet(page)) << "no sign-in sheet";
+    }
+
     // Opens the page of a question in the main pane (b5) and asks it with a click.
     void AskQuestion(const std::string& page) {
         const size_t loads = Loads(page);
@@ -105,13 +114,9 @@ protected:
 };
 
 // Name, Tab, password, Enter signs in; on the way Tab and Shift+Tab go round the sheet (its
-// name and password fields, 取消 and the default button) more than twice, both ways.
+// name and password fields, Cancel and the default button) more than twice, both ways.
 TEST_F(SheetFocusTest, TheSignInSheetTakesNameTabPasswordAndEnterWhereverTabGoesRound) {
-    ASSERT_NO_FATAL_FAILURE(Start(kSignInPage));
-    const std::uint32_t page = ShadeSpot();
-    ClickAt(kPersonalInfoX, kPersonalInfoY);
-    ASSERT_TRUE(WaitForRequest(std::string("GET ") + kSignInPage));
-    ASSERT_TRUE(WaitForSheet(page));
+    ASSERT_NO_FATAL_FAILURE(OpenSignInSheet());
     x_.Type("teacher");
     Tab(1);
     x_.Type("chalk-42");
@@ -123,14 +128,10 @@ TEST_F(SheetFocusTest, TheSignInSheetTakesNameTabPasswordAndEnterWhereverTabGoes
     ExpectTheSidePanelOpen();
 }
 
-// Tab from the password goes on to the sheet's 取消, which Enter presses: the sign-in is
+// Tab from the password goes on to the sheet's Cancel, which Enter presses: the sign-in is
 // cancelled and the server's own page for it shows.
 TEST_F(SheetFocusTest, TabFromThePasswordReachesCancelAndEnterPressesIt) {
-    ASSERT_NO_FATAL_FAILURE(Start(kSignInPage));
-    const std::uint32_t page = ShadeSpot();
-    ClickAt(kPersonalInfoX, kPersonalInfoY);
-    ASSERT_TRUE(WaitForRequest(std::string("GET ") + kSignInPage));
-    ASSERT_TRUE(WaitForSheet(page));
+    ASSERT_NO_FATAL_FAILURE(OpenSignInSheet());
     x_.Type("teacher");
     Tab(1);
     x_.Type("chalk-42");
@@ -145,11 +146,7 @@ TEST_F(SheetFocusTest, TabFromThePasswordReachesCancelAndEnterPressesIt) {
 // A click outside the sheet (on the side panel's page) takes the keys there; a click on the
 // sheet's password field brings them back, and Tab and Shift+Tab still go round the sheet only.
 TEST_F(SheetFocusTest, AfterAClickOutsideAndBackTheSheetHasTheKeysAgain) {
-    ASSERT_NO_FATAL_FAILURE(Start(kSignInPage));
-    const std::uint32_t page = ShadeSpot();
-    ClickAt(kPersonalInfoX, kPersonalInfoY);
-    ASSERT_TRUE(WaitForRequest(std::string("GET ") + kSignInPage));
-    ASSERT_TRUE(WaitForSheet(page));
+    ASSERT_NO_FATAL_FAILURE(OpenSignInSheet());
     x_.Type("teacher");
     ClickAt(kOutsideX, kOutsideY);
     x_.Type("xyz");  // into the side panel's page, not the sheet
@@ -166,7 +163,7 @@ TEST_F(SheetFocusTest, AfterAClickOutsideAndBackTheSheetHasTheKeysAgain) {
     ExpectTheSidePanelOpen();
 }
 
-// confirm(): the default button has the keys; Shift+Tab reaches 取消; Tab and Shift+Tab go
+// confirm(): the default button has the keys; Shift+Tab reaches Cancel; Tab and Shift+Tab go
 // round the sheet and come back. The page reports the answer Enter gave.
 TEST_F(SheetFocusTest, TabMovesBetweenTheButtonsOfAConfirmAndEnterGivesThatAnswer) {
     const std::string question = "/test/sheet?kind=confirm";
@@ -178,7 +175,7 @@ TEST_F(SheetFocusTest, TabMovesBetweenTheButtonsOfAConfirmAndEnterGivesThatAnswe
     };
     const Case cases[] = {
         {"Enter at once", 0, 0, "true"},
-        {"Shift+Tab to 取消", 0, 1, "false"},
+        {"Shift+Tab to Cancel", 0, 1, "false"},
         {"round the sheet and back", 7, 7, "true"},
         {"round the sheet, and one stop further back", 7, 8, "false"},
     };
