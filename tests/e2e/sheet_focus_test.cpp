@@ -1,7 +1,7 @@
 // The engine's own sheets in the real client: the sign-in box of an HTTP sign-in and the boxes
 // of confirm() and prompt() keep the keyboard among their own fields and buttons, Enter acts on
-// them and never on a zone of the window, and once a sheet is gone Tab leaves the page along
-// the window's order again.
+// them and never on a zone of the window, and once a sheet is gone the page has the keys and
+// the window's order goes on from it.
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
