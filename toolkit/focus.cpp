@@ -76,6 +76,28 @@ GtkWidget* FocusWidgetOf(const TWinControl& control) {
     return found;
 }
 
+bool MoveFocusWithin(const TWinControl& control, bool forward) {
+    GtkWidget* host = FocusWidgetOf(control);
+    GtkWidget* toplevel = gtk_widget_get_toplevel(control.Widget());
+    GtkWidget* focus = GTK_IS_WINDOW(toplevel) ? gtk_window_get_focus(GTK_WINDOW(toplevel))
+                                               : nullptr;
+    if (!host || !focus || focus == host || !gtk_widget_is_ancestor(focus, host))
+        return false;
+    GtkDirectionType direction = forward ? GTK_DIR_TAB_FORWARD : GTK_DIR_TAB_BACKWARD;
+    if (gtk_widget_child_focus(host, direction))
+        return true;
+    // Past the last stop: GTK starts from the first once no container on the way remembers
+    // where the focus was. A child with a single stop keeps it.
+    for (GtkWidget* widget = gtk_widget_get_parent(focus); widget;
+         widget = gtk_widget_get_parent(widget)) {
+        gtk_container_set_focus_child(GTK_CONTAINER(widget), nullptr);
+        if (widget == host)
+            break;
+    }
+    gtk_widget_child_focus(host, direction);
+    return true;
+}
+
 TWinControl* ControlOfWidget(GtkWidget* widget) {
     for (; widget; widget = gtk_widget_get_parent(widget)) {
         if (auto* control = static_cast<TWinControl*>(g_object_get_data(G_OBJECT(widget), kControlKey)))

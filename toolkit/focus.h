@@ -22,6 +22,11 @@ namespace tk::detail {
 std::vector<TControl*> FocusOrder(const TWinControl& root);
 // The native widget inside a windowed control that takes the focus for it, or nullptr.
 GtkWidget* FocusWidgetOf(const TWinControl& control);
+// Moves the keyboard's focus one stop along GTK's own chain inside the native widget of
+// `control`, when the focus lies in a child of that widget (a sheet it shows over its content,
+// as a web view its sign-in box): past the last stop it comes round to the first, so Tab and
+// Shift+Tab never leave the child. False, and nothing moved, when the focus is not in one.
+bool MoveFocusWithin(const TWinControl& control, bool forward);
 // The windowed control whose native widget is, or holds, `widget`; nullptr for none.
 TWinControl* ControlOfWidget(GtkWidget* widget);
 // The form a control lies on, or nullptr.

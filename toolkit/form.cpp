@@ -82,13 +82,17 @@ struct FormEvents {
                                 detail::ShiftState(event->state));
     }
 
-    // GTK moving the focus by itself: a page passing it on past its last link goes along the
-    // form's order; GTK's own choice (the first page, when the window is shown) is not made,
-    // so no page has the keys before the user clicks or tabs into it.
+    // GTK moving the focus by itself: inside a sheet over a page (the focus in a child of the
+    // page's widget) it goes round the sheet's own stops; a page passing it on past its last
+    // link goes along the form's order; GTK's own choice (the first page, when the window is
+    // shown) is not made, so no page has the keys before the user clicks or tabs into it.
     static gboolean Traverse(GtkWidget*, GtkDirectionType direction, TForm* self) {
         bool tab = direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_TAB_BACKWARD;
-        if (tab && self->activeControl_ && self->activeControl_->IsWindowed())
-            self->SelectNext(direction == GTK_DIR_TAB_FORWARD);
+        if (!tab || !self->activeControl_ || !self->activeControl_->IsWindowed())
+            return TRUE;
+        bool forward = direction == GTK_DIR_TAB_FORWARD;
+        if (!detail::MoveFocusWithin(*static_cast<TWinControl*>(self->activeControl_), forward))
+            self->SelectNext(forward);
         return TRUE;
     }
 

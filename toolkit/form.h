@@ -47,7 +47,8 @@ public:
     // The control the keys go to: a zone (a graphic control with a click and a name), a
     // windowed control hosting a native widget (a page), or nullptr (at start). Tab and
     // Shift+Tab move it along the focus order; in a page they are the page's until it passes
-    // the focus on, and Ctrl+Tab leaves it. Enter and Space click a zone; every other key goes
+    // the focus on, in a sheet over the page they go round the sheet's own stops until it is
+    // gone, and Ctrl+Tab leaves either. Enter and Space click a zone; every other key goes
     // to the control's OnKeyDown first, then to its native widget. A pane that is hidden or
     // covered gets no keys.
     TControl* ActiveControl() const { return activeControl_; }

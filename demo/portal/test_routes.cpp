@@ -8,6 +8,7 @@
 #include "downloads.h"
 #include "html.h"
 #include "routes.h"
+#include "sheet_pages.h"
 #include "test_pages.h"
 
 namespace portal {
@@ -266,6 +267,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},
+    {kBoth, kGet,        "/test/sheet",                 SheetHandler},
     {kBoth, kGetAndPost, "/__loaded",                   LoadedHandler},
 };
 
