@@ -2,7 +2,6 @@
 #include "browser/languages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -10,8 +9,25 @@ namespace browser {
 
 namespace {
 
-bool AllOf(std::string_view text, int (*is)(int)) {
-    return std::all_of(text.begin(), text.end(), [is](unsigned char c) { return is(c) != 0; });
+// ASCII only, whatever the locale's own idea of a letter.
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool AllOf(std::string_view text, bool (*is)(char)) {
+    return std::all_of(text.begin(), text.end(), is);
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
 // "language[_territory][.codeset][@modifier]" as a tag "language[-REGION]", if it makes one:
@@ -22,20 +38,20 @@ std::optional<std::string> TagOf(std::string_view name) {
     std::string_view language = name.substr(0, name.find('_'));
     std::string_view territory =
         language.size() < name.size() ? name.substr(language.size() + 1) : std::string_view();
-    if (language.size() < 2 || language.size() > 3 || !AllOf(language, std::isalpha))
+    if (language.size() < 2 || language.size() > 3 || !AllOf(language, IsLetter))
         return std::nullopt;
     std::string tag;
     for (char c : language)
-        tag += char(std::tolower(static_cast<unsigned char>(c)));
+        tag += Lower(c);
     if (language.size() == name.size())
         return tag;
-    bool region = (territory.size() == 2 && AllOf(territory, std::isalpha)) ||
-                  (territory.size() == 3 && AllOf(territory, std::isdigit));
+    bool region = (territory.size() == 2 && AllOf(territory, IsLetter)) ||
+                  (territory.size() == 3 && AllOf(territory, IsDigit));
     if (!region)
         return std::nullopt;
     tag += '-';
     for (char c : territory)
-        tag += char(std::toupper(static_cast<unsigned char>(c)));
+        tag += Upper(c);
     return tag;
 }
 

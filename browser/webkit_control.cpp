@@ -336,6 +336,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         self->answerTimer_.Stop();
         LoadOrder::Settled(view);
         self->loading_ = false;
+        self->announced_ = false;  // whatever the pane announced meanwhile ends here too
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
