@@ -28,8 +28,9 @@ TEST(LanguagesTest, TheClientsLanguageComesFirstThenTheUsersAsTagsEachOnce) {
         {{"de_DE.ISO-8859-1", "de_DE", "de", "C"}, {"zh-CN", "de-DE", "de"}},
         {{"es_419.UTF-8", "es_419", "es", "C"}, {"zh-CN", "es-419", "es"}},
         {{"EN_us", "fil_PH", "C"}, {"zh-CN", "en-US", "fil-PH"}},
-        // Nothing a tag can be made of: too long, too short, odd territories, empty.
-        {{"english", "e", "en_USA", "en_1", "_US", "", ".UTF-8", "C.UTF-8@x", "d\xe9_DE", "de_D\xc9"},
+        // Nothing a tag can be made of: too long, too short, odd territories, empty, not ASCII.
+        {{"english", "e", "en_USA", "en_1", "_US", "", ".UTF-8", "C.UTF-8@x", "d\xe9_DE",
+          "de_D\xc9"},
          {"zh-CN"}},
     };
     for (const Case& c : cases) {
