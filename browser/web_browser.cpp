@@ -53,10 +53,13 @@ TWebBrowser::~TWebBrowser() {
 
 // While the engine's start is held, the load waits for it; an address it cannot take is
 // refused at once all the same.
-void TWebBrowser::Navigate(const std::string& url, const RequestBody& postData) {
+void TWebBrowser::Navigate(const std::string& url, const RequestBody& postData,
+                           const std::string& headers) {
     if (std::string problem = AddressProblem(url); !problem.empty())
         throw tk::Error(problem);
-    WhenWebProcessStarts(this, [this, url, postData] { Control().Navigate(url, postData); });
+    WhenWebProcessStarts(this, [this, url, postData, headers] {
+        Control().Navigate(url, postData, headers);
+    });
 }
 
 void TWebBrowser::GoBack() {

@@ -30,8 +30,10 @@ public:
     ~TWebBrowser() override;
 
     // Each returns at once; a refusal throws tk::Error with the control's description.
-    // Navigate sends `postData` when given: a body another pane raised in OnBeforeNavigate2.
-    void Navigate(const std::string& url, const RequestBody& postData = {});
+    // Navigate sends `postData` when given: a body another pane raised in OnBeforeNavigate2;
+    // and `headers`, "Name: value" lines as OnBeforeNavigate2 raises them.
+    void Navigate(const std::string& url, const RequestBody& postData = {},
+                  const std::string& headers = {});
     void GoBack();
     void GoForward();
     void Refresh();

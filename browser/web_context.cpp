@@ -9,6 +9,7 @@
 #include "browser/compat.h"
 #include "browser/downloads.h"
 #include "browser/engine.h"
+#include "browser/languages.h"
 #include "browser/memory_watch.h"
 #include "toolkit/error_boundary.h"
 
@@ -38,6 +39,16 @@ WebKitMemoryPressureSettings* WebProcessMemoryLimit() {
     return memory;
 }
 
+// Left to the engine, the locale's name goes out as it is: "Accept-Language: C" under C.UTF-8.
+void SetPreferredLanguages(WebKitWebContext* context) {
+    std::vector<std::string> tags = PreferredLanguages(g_get_language_names());
+    std::vector<const char*> list;
+    for (const std::string& tag : tags)
+        list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context, list.data());
+}
+
 WebKitWebContext* MakeContext() {
     compat::DisableDmabufRendererIfNeeded(!compat::kDmabufRenderer ||
                                           compat::NvidiaDriverUnderX11());
@@ -55,6 +66,7 @@ WebKitWebContext* MakeContext() {
     else
         std::fprintf(stderr, "tandrel: web content runs without a sandbox: %s\n", why.c_str());
     webkit_web_context_set_spell_checking_enabled(context, FALSE);
+    SetPreferredLanguages(context);
     HandleDownloads(context);  // never the engine's own saving into the user's folders
     // Files a page has chosen are its business: any file chooser of this process, ours or the
     // engine's, leaves the desktop's recent files and preferences as they were.

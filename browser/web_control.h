@@ -29,8 +29,10 @@ class WebControl {
 public:
     virtual ~WebControl() = default;
     // Each returns at once; a refusal throws tk::Error carrying a description. A body is one
-    // this kind of control raised in BeforeNavigate; it is sent to `url`.
-    virtual void Navigate(const std::string& url, const RequestBody& body) = 0;
+    // this kind of control raised in BeforeNavigate; it is sent to `url`. `headers` are
+    // "Name: value" lines, as BeforeNavigate raises them, sent with the request.
+    virtual void Navigate(const std::string& url, const RequestBody& body,
+                          const std::string& headers) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
     virtual void Refresh() = 0;

@@ -3,7 +3,8 @@
 // Signals and the events they raise on the pane:
 //   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it); a
 //                                                      posted one raises its body, which
-//                                                      Navigate of any pane sends again
+//                                                      Navigate of any pane sends again, as
+//                                                      it sends the headers raised
 //   decide-policy, new-window action               ->  (none; the pane the new window's page
 //                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered) shown,
@@ -11,6 +12,10 @@
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
+//   notify::uri with no load under way             ->  DownloadComplete after a BeforeNavigate:
+//                                                      the navigation stayed in the document
+//   script-dialog, leave-page question             ->  our own question; DownloadComplete after
+//                                                      a BeforeNavigate when the user stays
 //   load-failed                                    ->  (none; our error page in place of the
 //                                                      engine's, whose load raises no events)
 //   create                                         ->  NewWindow; a new window nobody takes
@@ -28,8 +33,11 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "browser/error_page.h"
+#include "browser/header_lines.h"
+#include "browser/leave_page_question.h"
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
 #include "browser/response_policy.h"
@@ -114,26 +122,35 @@ WebKitControl::~WebKitControl() {
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
     upload_.reset();
+    leaveQuestion_.reset();
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
     gtk_widget_destroy(GTK_WIDGET(view_));
 }
 
-void WebKitControl::Navigate(const std::string& url, const RequestBody& body) {
+void WebKitControl::Navigate(const std::string& url, const RequestBody& body,
+                             const std::string& headers) {
     std::string problem = AddressProblem(url);
     if (!problem.empty())
         throw tk::Error(problem);
+    const std::vector<HeaderField> fields = ParseHeaderLines(headers);
+    std::shared_ptr<WebKitURIRequest> request;
     if (body.empty()) {
-        watch_.Command([this, url] { LoadOrder::Load(View(), url); });
-        return;
+        request.reset(webkit_uri_request_new(url.c_str()), g_object_unref);
+    } else {
+        auto* held = dynamic_cast<const RequestWithBody*>(body.held());
+        if (!held)
+            throw tk::Error("The body to send was not raised by a web control of this kind.");
+        // The request that carries the body goes again, to this address, from this pane.
+        request.reset(WEBKIT_URI_REQUEST(g_object_ref(held->Request())), g_object_unref);
+        webkit_uri_request_set_uri(request.get(), url.c_str());
     }
-    auto* held = dynamic_cast<const RequestWithBody*>(body.held());
-    if (!held)
-        throw tk::Error("The body to send was not raised by a web control of this kind.");
-    // The request that carries the body goes again, to this address, from this pane.
-    webkit_uri_request_set_uri(held->Request(), url.c_str());
-    watch_.Command([this, body, held] { LoadOrder::Load(View(), held->Request()); });
+    if (SoupMessageHeaders* sent = webkit_uri_request_get_http_headers(request.get())) {
+        for (const auto& [name, value] : fields)
+            soup_message_headers_replace(sent, name.c_str(), value.c_str());
+    }
+    watch_.Command([this, request] { LoadOrder::Load(View(), request.get()); });
 }
 
 // The engine ignores back, forward and reload when it cannot do them; the refusal is ours.
@@ -218,6 +235,8 @@ void WebKitControl::Host(WebKitWebView* view) {
         g_idle_add(tk::Guarded<&DestroyView>, view_);
         watch_.ViewReplaced();
         loading_ = false;
+        announced_ = false;
+        leaveQuestion_.reset();
         address_.clear();
     }
     view_ = view;
@@ -227,6 +246,9 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "load-changed", G_CALLBACK(tk::Guarded<&LoadChanged>), this);
     // On an error there: the engine's own error page.
     g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
+    g_signal_connect(view, "notify::uri", G_CALLBACK(tk::Guarded<&UriChanged>), this);
+    // On an error there: the engine's own sheet.
+    g_signal_connect(view, "script-dialog", G_CALLBACK(tk::Guarded<&ScriptDialog>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
     g_signal_connect(view, "enter-fullscreen",
@@ -275,8 +297,10 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     std::string headers = HeaderLines(webkit_uri_request_get_http_headers(request));
     bool cancel = false;
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
-    if (!cancel)
+    if (!cancel) {
+        self->announced_ = true;
         return FALSE;  // the engine's default: go on
+    }
     self->watch_.Answered();
     webkit_policy_decision_ignore(decision);
     LoadOrder::Settled(view);
@@ -304,6 +328,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         self->unanswered_ = false;
         self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
         self->loading_ = true;
+        self->announced_ = false;
         self->events_.DownloadBegin();
         break;
     case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect; the new address must answer too
@@ -314,6 +339,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         self->answerTimer_.Stop();
         LoadOrder::Settled(view);
         self->loading_ = false;
+        self->announced_ = false;  // whatever the pane announced meanwhile ends here too
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
@@ -344,6 +370,32 @@ void WebKitControl::NoAnswer() {
 
 void WebKitControl::Mapped(GtkWidget*, WebKitControl* self) {
     self->everShown_ = true;
+}
+
+// A navigation within the document (an anchor) changes the address and loads nothing: the one
+// the pane announced is over.
+void WebKitControl::UriChanged(WebKitWebView* view, GParamSpec*, WebKitControl* self) {
+    if (self->announced_ && !webkit_web_view_is_loading(view))
+        self->NavigationEndedWithoutLoad();
+}
+
+// The engine's own leave-page sheet tells us nothing of the answer, and speaks English; the
+// other kinds of dialog are the engine's.
+gboolean WebKitControl::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
+                                     WebKitControl* self) {
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        return FALSE;
+    self->leaveQuestion_ = std::make_unique<LeavePageQuestion>(self->Window(), dialog, [self] {
+        self->watch_.Answered();  // the page stays: there is no load to wait for
+        if (self->announced_)
+            self->NavigationEndedWithoutLoad();
+    });
+    return TRUE;
+}
+
+void WebKitControl::NavigationEndedWithoutLoad() {
+    announced_ = false;
+    events_.DownloadComplete();
 }
 
 GtkWidget* WebKitControl::Create(WebKitWebView* view, WebKitNavigationAction* action,
@@ -427,6 +479,7 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     self->answerTimer_.Stop();
     self->unanswered_ = false;
     self->errorPage_ = ErrorPageLoad::kNone;
+    self->leaveQuestion_.reset();  // the page that asked is gone
     bool wasLoading = std::exchange(self->loading_, false);
     if (wasLoading)
         self->events_.DownloadComplete();

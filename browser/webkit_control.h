@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/file_dialogs.h"
+#include "browser/leave_page_question.h"
 #include "browser/process_watch.h"
 #include "browser/web_control.h"
 #include "toolkit/clock.h"
@@ -18,7 +19,8 @@ public:
     WebKitControl(TWebBrowser& pane, WebControlEvents& events);
     ~WebKitControl() override;
 
-    void Navigate(const std::string& url, const RequestBody& body) override;
+    void Navigate(const std::string& url, const RequestBody& body,
+                  const std::string& headers) override;
     void GoBack() override;
     void GoForward() override;
     void Refresh() override;
@@ -58,6 +60,10 @@ private:
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, WebKitControl* self);
     static gboolean LoadFailed(WebKitWebView* view, WebKitLoadEvent event, const char* uri,
                                GError* error, WebKitControl* self);
+    static void UriChanged(WebKitWebView* view, GParamSpec*, WebKitControl* self);
+    static gboolean ScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
+                                 WebKitControl* self);
+    void NavigationEndedWithoutLoad();
     static void Mapped(GtkWidget* view, WebKitControl* self);
     void NoAnswer();
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
@@ -85,6 +91,8 @@ private:
     std::unique_ptr<OpenDialog> upload_;
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
+    bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading
+    std::unique_ptr<LeavePageQuestion> leaveQuestion_;
     // The address of the view's latest load: the engine forgets one its process never
     // committed when that process ends, and that is the one to load again.
     std::string address_;

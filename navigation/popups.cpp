@@ -10,13 +10,14 @@ void TForm1::wNewWindow2(TObject*, DispatchPtr& ppDisp, bool&) {
 }  // the handler's own reference is released here
 
 // A pop-up's page loaded in w2 as well would be requested twice, and its scripts would run
-// unseen. Only web addresses go on: a pop-up of another kind leaves w as it was.
+// unseen. Only web addresses go on: a pop-up of another kind leaves w as it was. Its request
+// goes on whole, its body and headers (the opener's Referer among them) with it.
 void TForm1::w2BeforeNavigate2(TObject*, const DispatchPtr&, std::string& URL, int&,
-                               std::string&, RequestBody& PostData, std::string&,
+                               std::string&, RequestBody& PostData, std::string& Headers,
                                bool& Cancel) {
     Cancel = true;
     if (browser::IsWebAddress(URL))
-        w->Navigate(URL, PostData);
+        w->Navigate(URL, PostData, Headers);
 }
 
 // New windows of the start page and the side panel get the control's default handling.

@@ -275,6 +275,19 @@ std::string PopupsPage(std::string_view kind) {
         return WholePageButton("打开 file: 地址", kind, "window.open('file:///etc/hostname')");
     if (kind == "blank")
         return WholePageButton("打开空白窗口", kind, "window.open()");
+    if (kind == "headers-open")
+        return WholePageButton("打开报告请求头的窗口", kind,
+                               "window.open('headers.html?via=headers-open')");
+    if (kind == "headers-link")
+        return WholePageLink("在新窗口打开报告请求头的页面", kind, "headers.html?via=headers-link");
+    if (kind == "headers-redirect")
+        return WholePageButton("打开转向报告请求头页面的窗口", kind,
+                               "window.open('moved?via=headers-redirect')");
+    if (kind == "headers-form")
+        return WholePageButton("把表单提交到新窗口", kind,
+                               "var f=document.createElement('form');f.method='post';"
+                               "f.action='headers.html?via=headers-form';f.target='_blank';"
+                               "document.body.appendChild(f);f.submit()");
     return {};
 }
 

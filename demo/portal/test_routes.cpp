@@ -6,9 +6,11 @@
 #include <string>
 
 #include "downloads.h"
+#include "header_pages.h"
 #include "html.h"
 #include "routes.h"
 #include "sheet_pages.h"
+#include "staying_pages.h"
 #include "test_pages.h"
 
 namespace portal {
@@ -229,6 +231,25 @@ void FacesHandler(Context&, const Request&, Response& response) {
     SendPage(response, FacesPage());
 }
 
+void HeadersHandler(Context&, const Request& request, Response& response) {
+    SendPage(response, RequestHeadersPage(request.get_param_value("via"),
+                                          request.get_header_value("Referer"),
+                                          request.get_header_value("Accept-Language")));
+}
+
+// /test/moved?via=V: a redirect (302) to headers.html?via=V.
+void MovedHandler(Context&, const Request& request, Response& response) {
+    response.set_redirect("headers.html?via=" + PercentEncode(request.get_param_value("via")), 302);
+}
+
+void AnchorHandler(Context&, const Request&, Response& response) {
+    SendPage(response, AnchorPage());
+}
+
+void LeaveHandler(Context&, const Request&, Response& response) {
+    SendPage(response, LeaveQuestionPage());
+}
+
 // The load beacon's report: the log line is all that matters.
 void LoadedHandler(Context&, const Request&, Response& response) {
     response.status = 204;
@@ -268,6 +289,10 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},
     {kBoth, kGet,        "/test/sheet",                 SheetHandler},
+    {kBoth, kGetAndPost, "/test/headers.html",          HeadersHandler},
+    {kBoth, kGet,        "/test/moved",                 MovedHandler},
+    {kBoth, kGet,        "/test/anchor.html",           AnchorHandler},
+    {kBoth, kGet,        "/test/leave.html",            LeaveHandler},
     {kBoth, kGetAndPost, "/__loaded",                   LoadedHandler},
 };
 

@@ -41,7 +41,9 @@ struct Probe {
     const char* name;        // the page's report: GET /test/echo?via=NAME&...
     const char* firstPage;
     const char* text;        // percent-encoded
-    const char* characters;  // of the text, for fontconfig: ":charset=..." or nothing
+    // What fontconfig is asked for the text: "" for each family's own face; else the pattern
+    // of the engine's fallback for characters the families' faces lack, whatever the family.
+    const char* fallback;
     std::vector<std::string> families;
     std::vector<std::string> faces;  // the candidates, all installed by scripts/bootstrap
 };
@@ -52,8 +54,10 @@ const Probe kProbes[] = {
      {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Sans", "Liberation Serif",
       "Liberation Mono", "Noto Sans Mono"}},
     // The Chinese faces' sans and monospace forms share their ideographs: these tell only sans
-    // from serif and one family of faces from another.
-    {"chinese", "/company/client/res_right.aspx", "%E6%B1%89%E5%AD%97", ":charset=6c49 5b57",
+    // from serif and one family of faces from another. The engine falls back for the ideographs
+    // in the page's language: with no lang attribute, the client's first, zh-CN.
+    {"chinese", "/company/client/res_right.aspx", "%E6%B1%89%E5%AD%97",
+     ":charset=6c49 5b57:lang=zh-cn",
      {"sans-serif", "serif"}, {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"}},
 };
 
@@ -78,7 +82,7 @@ std::string ProbePage(const Probe& probe) {
 std::string ExpectedReport(const Probe& probe) {
     std::string report = std::string("GET /test/echo?via=") + probe.name;
     for (const auto& family : probe.families) {
-        const std::string face = PreferredFace(family + probe.characters);
+        const std::string face = PreferredFace(*probe.fallback ? probe.fallback : family);
         EXPECT_NE(std::find(probe.faces.begin(), probe.faces.end(), face), probe.faces.end())
             << probe.name << ": fontconfig prefers " << face << " for " << family
             << ", not one of the candidates";

@@ -56,6 +56,21 @@ TEST_F(PopupsTest, TheHiddenPaneSendsWebAddressesOnAndLoadsNothingItself) {
     EXPECT_TRUE(Calls(form_->w2).empty()) << "the hidden pane was navigated";
 }
 
+// What the hidden pane's request carried goes on with it: the opener's Referer, a form's type.
+TEST_F(PopupsTest, TheHiddenPaneSendsTheRequestsHeadersOnWithIt) {
+    const std::string headers = "Referer: http://127.0.0.1:8610/list\r\nAccept: text/html\r\n";
+    auto& w2 = Control(form_->w2);
+    w2.RaiseBeforeNavigate("http://127.0.0.1:8610/a", "", "", headers);
+    w2.RaiseBeforeNavigate("http://127.0.0.1:8610/echo", "via=form", "",
+                           "Content-Type: application/x-www-form-urlencoded\r\n");
+    w2.RaiseBeforeNavigate("data:text/html,<p>x</p>", "", "", headers);
+    EXPECT_EQ(Calls(form_->w),
+              (std::vector<std::string>{
+                  "Navigate http://127.0.0.1:8610/a with " + headers,
+                  "Navigate http://127.0.0.1:8610/echo posting via=form with Content-Type: "
+                  "application/x-www-form-urlencoded\r\n"}));
+}
+
 TEST_F(PopupsTest, PopupsOneAfterAnotherGoThroughTheSameHiddenPane) {
     auto* first = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/first", "a=1");
     auto* second = Control(form_->w).OpenNewWindow("http://127.0.0.1:8610/second");

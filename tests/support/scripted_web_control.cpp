@@ -46,8 +46,10 @@ std::string ScriptedWebControl::BytesOf(const RequestBody& body) {
     return bytes->bytes;
 }
 
-void ScriptedWebControl::Navigate(const std::string& url, const RequestBody& body) {
-    Record("Navigate " + url + (body.empty() ? "" : " posting " + BytesOf(body)));
+void ScriptedWebControl::Navigate(const std::string& url, const RequestBody& body,
+                                  const std::string& headers) {
+    Record("Navigate " + url + (body.empty() ? "" : " posting " + BytesOf(body)) +
+           (headers.empty() ? "" : " with " + headers));
 }
 
 void ScriptedWebControl::GoBack() {

@@ -23,10 +23,12 @@ public:
                        std::shared_ptr<Journal> journal);
     ~ScriptedWebControl() override;
 
-    // Calls are recorded as "Navigate <url>" ("Navigate <url> posting <body>" with a body),
+    // Calls are recorded as "Navigate <url>" ("Navigate <url> posting <body>" with a body,
+    // and " with <headers>" after it with headers),
     // "GoBack", "GoForward", "Refresh", "SetVisible true" and "SetVisible false"; a refused
     // one gets " (refused)" appended and throws tk::Error with the description it was told.
-    void Navigate(const std::string& url, const RequestBody& body) override;
+    void Navigate(const std::string& url, const RequestBody& body,
+                  const std::string& headers) override;
     void GoBack() override;
     void GoForward() override;
     void Refresh() override;
