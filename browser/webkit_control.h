@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/file_dialogs.h"
+#include "browser/page_keys.h"
 #include "browser/process_watch.h"
 #include "browser/web_control.h"
 #include "toolkit/clock.h"
@@ -63,6 +64,7 @@ private:
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
+    static gboolean Scrolled(GtkWidget* view, GdkEventScroll* event, WebKitControl* self);
     static gboolean RefuseFullscreen(WebKitWebView* view, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
@@ -83,6 +85,7 @@ private:
     bool unanswered_ = false;     // the current load was stopped for want of an answer
     bool unusedPress_ = false;  // a press since the last pop-up sent to the user's browser
     std::unique_ptr<OpenDialog> upload_;
+    PageKeys keys_;  // find, zoom, print; the find bar lies in the pane
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     // The address of the view's latest load: the engine forgets one its process never

@@ -7,6 +7,7 @@
 
 #include "downloads.h"
 #include "html.h"
+#include "key_pages.h"
 #include "routes.h"
 #include "test_pages.h"
 
@@ -263,6 +264,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/popups.html",           PopupsHandler},
     {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
     {kBoth, kGet,        "/test/faces.html",            FacesHandler},
+    {kBoth, kGet,        "/test/keys.html",             KeysPageHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},

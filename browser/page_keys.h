@@ -1,0 +1,48 @@
+// PageKeys: the keys every pane's page has, taken before the page sees them: Ctrl+F finds,
+// Ctrl+plus, Ctrl+minus, Ctrl+0 and Ctrl+wheel zoom, Ctrl+P prints (module).
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <webkit2/webkit2.h>
+
+#include "browser/find_bar.h"
+#include "browser/zoom_steps.h"
+
+namespace browser {
+
+enum class PageCommand { kFind, kZoomIn, kZoomOut, kZoomReset, kPrint };
+
+// The command of a key pressed with these modifiers, if it is one of the page keys.
+std::optional<PageCommand> PageCommandOf(guint keyval, GdkModifierType state);
+
+class PageKeys {
+public:
+    // `pane` is the container the pane's view lies in, where the find bar goes.
+    explicit PageKeys(GtkWidget* pane) : pane_(pane) {}
+
+    // The pane shows this view now (nullptr: none): it takes the pane's zoom, and a find bar
+    // open for the one before closes.
+    void ViewChanged(WebKitWebView* view);
+    // The pane is this wide now (GTK's pixels).
+    void PaneResized(int width);
+    // A key pressed on the page or in its find bar; true when it was a page key, carried out.
+    bool KeyPressed(const GdkEventKey& key);
+    // A scroll on the page; true when it zoomed (Ctrl held).
+    bool Scrolled(const GdkEventScroll& scroll);
+
+private:
+    void Run(PageCommand command);
+    void SetZoom(double level);
+
+    GtkWidget* pane_;
+    WebKitWebView* view_ = nullptr;
+    // The pane's, for every page it shows until the program ends; never written anywhere.
+    double zoom_ = kNormalZoom;
+    double wheel_ = 0;  // smooth scrolling not yet a whole step
+    int paneWidth_ = 0;
+    std::unique_ptr<FindBar> findBar_;  // made at the first Ctrl+F
+};
+
+}  // namespace browser
