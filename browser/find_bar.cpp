@@ -97,22 +97,24 @@ FindBar::FindBar(GtkWidget* pane, std::function<bool(const GdkEventKey&)> otherK
     : pane_(pane), otherKey_(std::move(otherKey)) {
     bar_ = gtk_event_box_new();
     g_object_ref_sink(bar_);
-    gtk_widget_set_name(bar_, kBarName);
     gtk_widget_set_no_show_all(bar_, TRUE);
     AddStyle(pane_);
 
     entry_ = gtk_entry_new();
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry_), "查找");
-    gtk_entry_set_width_chars(GTK_ENTRY(entry_), 16);
+    gtk_entry_set_width_chars(GTK_ENTRY(entry_), 14);
     atk_object_set_name(gtk_widget_get_accessible(entry_), "查找");
     count_ = gtk_label_new("");
-    gtk_label_set_width_chars(GTK_LABEL(count_), 10);
+    gtk_label_set_width_chars(GTK_LABEL(count_), 8);
     gtk_style_context_add_class(gtk_widget_get_style_context(count_), "count");
     GtkWidget* previous = NewButton("上一个", "上一个");
     GtkWidget* next = NewButton("下一个", "下一个");
     GtkWidget* close = NewButton("×", "关闭查找");
 
+    // The row draws the bar (an event box draws no style); the box gives it a window of its
+    // own, above the view's.
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_widget_set_name(row, kBarName);
     for (GtkWidget* child : {entry_, count_, previous, next, close})
         gtk_box_pack_start(GTK_BOX(row), child, FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(bar_), row);
@@ -143,8 +145,8 @@ void FindBar::Open(WebKitWebView* view) {
         g_signal_connect(find, "counted-matches", G_CALLBACK(tk::Guarded<&CountedMatches>), this);
         g_signal_connect(find, "failed-to-find-text", G_CALLBACK(tk::Guarded<&FailedToFindText>),
                          this);
-        Place(paneWidth_);
         gtk_widget_show(bar_);
+        Place(paneWidth_);
         Search();  // the text kept from the last time
     }
     // The view may have come after the bar: the bar stays above it.

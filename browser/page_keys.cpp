@@ -1,6 +1,8 @@
 // PageKeys: a table of the keys, each a command on the pane's current view.
 #include "browser/page_keys.h"
 
+#include <algorithm>
+
 #include "toolkit/error_boundary.h"
 
 namespace browser {
@@ -39,6 +41,15 @@ gboolean RunPrintDialog(gpointer data) {
     }
     g_object_unref(view);
     return G_SOURCE_REMOVE;
+}
+
+// The web process answers in order: once this script's answer is in, so are those of the
+// keys before it, and every press the page left alone has come back to the view (its
+// PassedToPage note) before the dialog takes the focus.
+void PrintAfterEarlierKeys(GObject* view, GAsyncResult* result, gpointer) {
+    g_autoptr(JSCValue) value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+    g_idle_add(tk::Guarded<&RunPrintDialog>, g_object_ref(view));
 }
 
 }  // namespace
@@ -110,7 +121,7 @@ void PageKeys::Run(PageCommand command) {
     case PageCommand::kFind:
         if (!findBar_) {
             findBar_ = std::make_unique<FindBar>(
-                pane_, [this](const GdkEventKey& key) { return KeyPressed(key); });
+                pane_, [this](const GdkEventKey& key) { return BarKeyPressed(key); });
             findBar_->Place(paneWidth_);
         }
         findBar_->Open(view_);
@@ -125,9 +136,30 @@ void PageKeys::Run(PageCommand command) {
         SetZoom(kNormalZoom);
         break;
     case PageCommand::kPrint:
-        g_idle_add(tk::Guarded<&RunPrintDialog>, g_object_ref(view_));
+        webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, nullptr,
+                                            tk::Guarded<&PrintAfterEarlierKeys>, nullptr);
         break;
     }
+}
+
+void PageKeys::PassedToPage(const GdkEventKey& key) {
+    passed_[nextPassed_] = KeyStamp{key.time, key.keyval, key.hardware_keycode};
+    nextPassed_ = (nextPassed_ + 1) % passed_.size();
+}
+
+bool PageKeys::BarKeyPressed(const GdkEventKey& key) {
+    const bool cameBack = std::any_of(passed_.begin(), passed_.end(), [&](const KeyStamp& stamp) {
+        return stamp.time == key.time && stamp.keyval == key.keyval &&
+               stamp.keycode == key.hardware_keycode;
+    });
+    if (!cameBack)
+        return KeyPressed(key);
+    if (view_) {
+        GdkEvent* copy = gdk_event_copy(reinterpret_cast<const GdkEvent*>(&key));
+        gtk_widget_event(GTK_WIDGET(view_), copy);
+        gdk_event_free(copy);
+    }
+    return true;
 }
 
 void PageKeys::SetZoom(double level) {

@@ -2,6 +2,7 @@
 // Ctrl+plus, Ctrl+minus, Ctrl+0 and Ctrl+wheel zoom, Ctrl+P prints (module).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -31,10 +32,22 @@ public:
     bool KeyPressed(const GdkEventKey& key);
     // A scroll on the page; true when it zoomed (Ctrl held).
     bool Scrolled(const GdkEventScroll& scroll);
+    // A key press the view passes on to the page. The engine hands a press the page leaves
+    // alone back to GTK, to whatever has the focus then, and the view drops the next key it
+    // gets after such a press that did not come back to it: the press must reach the view.
+    void PassedToPage(const GdkEventKey& key);
 
 private:
     void Run(PageCommand command);
     void SetZoom(double level);
+    // A key pressed in the find bar: one of the page's coming back goes to the view.
+    bool BarKeyPressed(const GdkEventKey& key);
+
+    struct KeyStamp {
+        guint32 time = 0;
+        guint keyval = 0;
+        guint16 keycode = 0;
+    };
 
     GtkWidget* pane_;
     WebKitWebView* view_ = nullptr;
@@ -43,6 +56,8 @@ private:
     double wheel_ = 0;  // smooth scrolling not yet a whole step
     int paneWidth_ = 0;
     std::unique_ptr<FindBar> findBar_;  // made at the first Ctrl+F
+    std::array<KeyStamp, 8> passed_{};  // the latest presses the page got, oldest overwritten
+    size_t nextPassed_ = 0;
 };
 
 }  // namespace browser

@@ -377,8 +377,11 @@ gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent* event, WebKitControl* se
     // A double click's extra press events are no second click.
     if (event->type == GDK_BUTTON_PRESS || event->type == GDK_KEY_PRESS)
         self->unusedPress_ = true;
-    if (event->type == GDK_KEY_PRESS && self->keys_.KeyPressed(event->key))
-        return TRUE;  // a page key: the page never sees it
+    if (event->type == GDK_KEY_PRESS) {
+        if (self->keys_.KeyPressed(event->key))
+            return TRUE;  // a page key: the page never sees it
+        self->keys_.PassedToPage(event->key);
+    }
     return FALSE;  // the page gets it as usual
 }
 
