@@ -151,6 +151,11 @@ protected:
             std::getline(fields, extents, '|');
             std::sscanf(extents.c_str(), "%d,%d %dx%d", &node.x, &node.y, &node.width,
                         &node.height);
+            // Wayland keeps windows' places from their clients: there the places are the window's.
+            if (OnWayland()) {
+                node.x += window_.x;
+                node.y += window_.y;
+            }
             nodes.push_back(node);
         }
         return nodes;
@@ -183,6 +188,14 @@ protected:
             if (node.role == role && node.name == name)
                 return node;
         return std::nullopt;
+    }
+
+    // A shown window of the client's besides the main window: on Wayland from its trace.
+    bool DialogShown() const {
+        auto windows = ClientWindows();
+        return std::any_of(windows.begin(), windows.end(), [](const WindowInfo& window) {
+            return window.viewable && window.title != kApplicationTitle;
+        });
     }
 
     // Ctrl+wheel: one notch up (button 4) or down (5) over the page.
@@ -294,6 +307,11 @@ TEST_F(PageKeysTest, CtrlPlusMinusZeroAndCtrlWheelZoomThePageAndANewRunStartsUnz
         {"Ctrl+wheel up", {}, nullptr, 4, 0.9},
         {"Ctrl+0 from below", {"Control_L"}, "0", 0, 1.0},
     };
+    // GDK reads a smooth scroll from the change of the pointer's scroll position: the first one
+    // after the pointer came in has no change to tell (so through Xwayland); this one moves
+    // nothing, as the page is shorter than the pane.
+    x_.MovePointer(ScreenX(kEmptyX), ScreenY(kEmptyY));
+    x_.Click(5, ScreenX(kEmptyX), ScreenY(kEmptyY));
     for (const Step& step : steps) {
         const size_t before = sizes().size();
         if (step.key)
@@ -332,13 +350,19 @@ TEST_F(PageKeysTest, CtrlPlusMinusZeroAndCtrlWheelZoomThePageAndANewRunStartsUnz
 
 TEST_F(PageKeysTest, CtrlPOpensThePrintDialog) {
     ASSERT_NO_FATAL_FAILURE(StartOnKeysPage());
-    ASSERT_TRUE(Dialogs().empty());
+    ASSERT_FALSE(DialogShown());
     x_.Chord({"Control_L"}, "p");
-    ASSERT_TRUE(WaitUntil([&] { return !Dialogs().empty(); }, 10s)) << "no print dialog";
+    ASSERT_TRUE(WaitUntil([&] { return DialogShown(); }, 10s)) << "no print dialog";
     x_.Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return Dialogs().empty(); }, 10s)) << "the dialog stays";
+    EXPECT_TRUE(WaitUntil([&] { return !DialogShown(); }, 10s)) << "the dialog stays";
     // The page has the keys again, and saw no Ctrl+P.
+    // The window manager gives the main window the keyboard again once the dialog is gone, in
+    // its own time through Xwayland.
     ClickAt(kEmptyX, kEmptyY);
+    if (!OnWayland()) {
+        ASSERT_TRUE(WaitUntil([&] { return Windows().HasFocus(window_.id); }, 10s))
+            << "the main window does not get the keyboard back";
+    }
     x_.Key("z");
     ASSERT_TRUE(WaitForFields("keydown", "a", "key=z&ctrl=false", 0)) << Joined(Reports());
     EXPECT_EQ(PageKeys(), std::vector<std::string>{"key=z&ctrl=false"});
@@ -352,26 +376,24 @@ TEST_F(PageKeysTest, TheMouseBackAndForwardButtonsGoBackAndForwardInTheMainPaneO
 
     // On the side panel's page the buttons do nothing: the main pane's next showing is the
     // back button's on the main pane, not before.
-    const std::vector<std::string> before = RequestsAndLoads();
+    const std::vector<std::string> before = Requests();
     x_.Click(8, ScreenX(800), ScreenY(400));
     const size_t shownA = ReportCount("shown", "a");
     x_.Click(8, ScreenX(kEmptyX), ScreenY(kEmptyY));
     ASSERT_TRUE(WaitForReport("shown", "a", shownA)) << "back did not show page a";
     x_.Click(9, ScreenX(kEmptyX), ScreenY(kEmptyY));
     ASSERT_TRUE(WaitForReport("shown", "b", shownB + 1)) << "forward did not show page b";
-    // Nothing else loaded: the side panel's page neither.
-    for (const std::string& line : RequestsAndLoads()) {
-        if (std::find(before.begin(), before.end(), line) == before.end()) {
-            EXPECT_NE(line.find("/test/"), std::string::npos) << line;
-        }
-    }
+    // Nothing else was asked for: neither the side panel's page nor the main pane's first.
+    const std::vector<std::string> after = Requests();
+    for (size_t i = before.size(); i < after.size(); ++i)
+        EXPECT_TRUE(after[i].starts_with("GET /test/")) << after[i];
     EXPECT_EQ(ReportCount("shown", "a"), shownA + 1);
 
     // At the end of the history forward refuses as silently as its zone.
     x_.Click(9, ScreenX(kEmptyX), ScreenY(kEmptyY));
     x_.Click(8, ScreenX(kEmptyX), ScreenY(kEmptyY));
     ASSERT_TRUE(WaitForReport("shown", "a", shownA + 1));
-    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_FALSE(DialogShown());
     EXPECT_EQ(ReportCount("shown", "b"), shownB + 2);
 }
 
