@@ -16,8 +16,11 @@ constexpr char kBarName[] = "tandrel-find-bar";
 constexpr guint kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 // Matches counted and highlighted at most; the engine says "more" past it.
 constexpr guint kMaxMatches = 1000;
-// Off the page's vertical scroll bar.
+// Off the page's vertical scroll bar, where the pane is wide enough.
 constexpr int kRightMargin = 20;
+// The field's width in characters, and the least a narrow pane (the side panel) makes it.
+constexpr int kFieldChars = 14;
+constexpr int kFewestFieldChars = 4;
 
 // The skin's colours: the navigation strip's light gradient and its field's grey-blue border,
 // the title's blue for the focus, the status line's teal for the count.
@@ -53,7 +56,8 @@ constexpr char kStyle[] = R"css(
   border-radius: 2px;
   box-shadow: none;
   min-height: 20px;
-  padding: 0 6px;
+  min-width: 14px;
+  padding: 0 4px;
   margin-left: 3px;
 }
 #tandrel-find-bar button:hover {
@@ -102,13 +106,13 @@ FindBar::FindBar(GtkWidget* pane, std::function<bool(const GdkEventKey&)> otherK
 
     entry_ = gtk_entry_new();
     gtk_entry_set_placeholder_text(GTK_ENTRY(entry_), "查找");
-    gtk_entry_set_width_chars(GTK_ENTRY(entry_), 14);
+    gtk_entry_set_width_chars(GTK_ENTRY(entry_), kFieldChars);
     atk_object_set_name(gtk_widget_get_accessible(entry_), "查找");
     count_ = gtk_label_new("");
-    gtk_label_set_width_chars(GTK_LABEL(count_), 8);
+    gtk_label_set_width_chars(GTK_LABEL(count_), 6);
     gtk_style_context_add_class(gtk_widget_get_style_context(count_), "count");
-    GtkWidget* previous = NewButton("上一个", "上一个");
-    GtkWidget* next = NewButton("下一个", "下一个");
+    GtkWidget* previous = NewButton("▲", "上一个");
+    GtkWidget* next = NewButton("▼", "下一个");
     GtkWidget* close = NewButton("×", "关闭查找");
 
     // The row draws the bar (an event box draws no style); the box gives it a window of its
@@ -176,9 +180,16 @@ void FindBar::Drop() {
 
 void FindBar::Place(int paneWidth) {
     paneWidth_ = paneWidth;
+    // The field gives up characters until the whole bar fits the pane.
     int width = 0;
-    gtk_widget_get_preferred_width(bar_, nullptr, &width);
-    gtk_fixed_move(GTK_FIXED(pane_), bar_, std::max(0, paneWidth - width - kRightMargin), 0);
+    for (int chars = kFieldChars; chars >= kFewestFieldChars; --chars) {
+        gtk_entry_set_width_chars(GTK_ENTRY(entry_), chars);
+        gtk_widget_get_preferred_width(bar_, nullptr, &width);
+        if (width <= paneWidth)
+            break;
+    }
+    const int margin = std::clamp(paneWidth - width, 0, kRightMargin);
+    gtk_fixed_move(GTK_FIXED(pane_), bar_, std::max(0, paneWidth - width - margin), 0);
 }
 
 void FindBar::Search() {
@@ -216,6 +227,7 @@ void FindBar::ShowCount(guint matches) {
     gtk_label_set_text(GTK_LABEL(count_), text.c_str());
     SetNoMatch(entry_, matches == 0);
     SetNoMatch(count_, matches == 0);
+    Place(paneWidth_);  // a longer count widens the bar
 }
 
 void FindBar::Disconnect() {

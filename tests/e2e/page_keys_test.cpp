@@ -280,6 +280,38 @@ TEST_F(PageKeysTest, CtrlFFindsAsYouTypeCountsTheMatchesAndEnterAndShiftEnterSte
     EXPECT_TRUE(WaitForBarCount("共 5 处"));
 }
 
+TEST_F(PageKeysTest, TheStartPageAndTheSidePanelHaveTheirOwnFindBarWithinThem) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
+        {"--redirect", "/company/client/res_main.aspx=/test/keys.html?page=start",
+         "--redirect", "/company/client/res_right.aspx=/test/keys.html?page=side"}));
+    const struct {
+        const char* page;
+        int left, top, width, height;  // the pane, in client coordinates
+    } panes[] = {
+        {"start", 1, 153, 719, 476},
+        {"side", 728, 203, 198, 431},
+    };
+    for (const auto& pane : panes) {
+        ClickAt(pane.left + pane.width / 2, pane.top + pane.height - 40);
+        x_.Chord({"Control_L"}, "f");
+        x_.Type("kiwi");
+        EXPECT_TRUE(WaitForBarCount("共 5 处")) << pane.page;
+        // The whole bar within the pane, the narrow side panel's too.
+        std::optional<Node> field = Named("text", "查找");
+        std::optional<Node> close = Named("push button", "关闭查找");
+        ASSERT_TRUE(field && close) << pane.page;
+        EXPECT_GE(field->x, ScreenX(pane.left)) << pane.page;
+        EXPECT_LE(close->x + close->width, ScreenX(pane.left + pane.width)) << pane.page;
+        EXPECT_GE(field->y, ScreenY(pane.top)) << pane.page;
+        // Escape gives the keys back to that page.
+        x_.Key("Escape");
+        EXPECT_TRUE(WaitForBarCount(std::nullopt)) << pane.page;
+        const size_t keys = ReportCount("keydown", pane.page);
+        x_.Key("z");
+        EXPECT_TRUE(WaitForFields("keydown", pane.page, "key=z&ctrl=false", keys)) << pane.page;
+    }
+}
+
 TEST_F(PageKeysTest, CtrlPlusMinusZeroAndCtrlWheelZoomThePageAndANewRunStartsUnzoomed) {
     ASSERT_NO_FATAL_FAILURE(StartOnKeysPage());
     auto sizes = [&] { return ReportFields("size", "a"); };
