@@ -240,6 +240,9 @@ void FindBar::Changed(GtkEditable*, FindBar* self) {
 }
 
 gboolean FindBar::KeyPressed(GtkWidget*, GdkEventKey* event, FindBar* self) {
+    // First, as it may be a key of the page's coming back, which is not the bar's.
+    if (self->otherKey_ && self->otherKey_(*event))
+        return TRUE;
     const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
     const bool plain = (modifiers & ~GDK_SHIFT_MASK) == 0;
     switch (event->keyval) {
@@ -258,7 +261,7 @@ gboolean FindBar::KeyPressed(GtkWidget*, GdkEventKey* event, FindBar* self) {
     default:
         break;
     }
-    return self->otherKey_ && self->otherKey_(*event);
+    return FALSE;  // the field's
 }
 
 void FindBar::PreviousClicked(GtkButton*, FindBar* self) {

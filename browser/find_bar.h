@@ -11,8 +11,7 @@ namespace browser {
 class FindBar {
 public:
     // `pane` is the container the pane's view lies in; the bar lies above the view in it.
-    // `otherKey` gets the keys pressed in the bar that are not the bar's own (Enter, Escape);
-    // true when it took one.
+    // `otherKey` sees each key pressed in the bar first; true when it took it.
     FindBar(GtkWidget* pane, std::function<bool(const GdkEventKey&)> otherKey);
     ~FindBar();
     FindBar(const FindBar&) = delete;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "browser/compat.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
@@ -72,7 +73,7 @@ void PageKeys::ViewChanged(WebKitWebView* view) {
         findBar_->Drop();
     view_ = view;
     if (view_)
-        webkit_web_view_set_zoom_level(view_, zoom_);
+        ApplyZoom();
 }
 
 void PageKeys::PaneResized(int width) {
@@ -164,7 +165,12 @@ bool PageKeys::BarKeyPressed(const GdkEventKey& key) {
 
 void PageKeys::SetZoom(double level) {
     zoom_ = level;
-    webkit_web_view_set_zoom_level(view_, zoom_);
+    ApplyZoom();
+}
+
+// The user's zoom on top of the one every view has (compat.h).
+void PageKeys::ApplyZoom() {
+    webkit_web_view_set_zoom_level(view_, compat::kPageZoomLevel * zoom_);
 }
 
 }  // namespace browser

@@ -40,6 +40,7 @@ public:
 private:
     void Run(PageCommand command);
     void SetZoom(double level);
+    void ApplyZoom();
     // A key pressed in the find bar: one of the page's coming back goes to the view.
     bool BarKeyPressed(const GdkEventKey& key);
 
