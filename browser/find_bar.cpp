@@ -115,8 +115,8 @@ FindBar::FindBar(GtkWidget* pane, std::function<bool(const GdkEventKey&)> otherK
     GtkWidget* next = NewButton("▼", "下一个");
     GtkWidget* close = NewButton("×", "关闭查找");
 
-    // The row draws the bar (an event box draws no style); the box gives it a window of its
-    // own, above the view's.
+    // The row draws the bar (an event box draws no style of its own); the event box around it
+    // gives the bar a window of its own, above the view's.
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_set_name(row, kBarName);
     for (GtkWidget* child : {entry_, count_, previous, next, close})

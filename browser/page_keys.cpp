@@ -45,8 +45,8 @@ gboolean RunPrintDialog(gpointer data) {
 }
 
 // The web process answers in order: once this script's answer is in, so are those of the
-// keys before it, and every press the page left alone has come back to the view (its
-// PassedToPage note) before the dialog takes the focus.
+// keys before it, and every press the page left alone has come back to the view while the view
+// still has the focus, not to the dialog (page_keys.h, PassedToPage).
 void PrintAfterEarlierKeys(GObject* view, GAsyncResult* result, gpointer) {
     g_autoptr(JSCValue) value =
         webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);

@@ -264,6 +264,18 @@ TEST_F(PageKeysTest, CtrlFFindsAsYouTypeCountsTheMatchesAndEnterAndShiftEnterSte
         x_.Chord(move.modifiers, "Return");
         EXPECT_TRUE(WaitForFields("selection", "a", move.at, before)) << move.at;
     }
+    // The bar's own buttons do the same, and leave the keys in its field.
+    const struct {
+        const char* button;
+        const char* at;
+    } clicks[] = {{"下一个", "at=m3"}, {"上一个", "at=m2"}};
+    for (const auto& click : clicks) {
+        std::optional<Node> button = Named("push button", click.button);
+        ASSERT_TRUE(button) << click.button;
+        const size_t before = ReportCount("selection", "a");
+        x_.Click(1, button->x + button->width / 2, button->y + button->height / 2);
+        EXPECT_TRUE(WaitForFields("selection", "a", click.at, before)) << click.button;
+    }
 
     // Escape closes the bar and the page has the keys again.
     x_.Key("Escape");
@@ -287,9 +299,10 @@ TEST_F(PageKeysTest, TheStartPageAndTheSidePanelHaveTheirOwnFindBarWithinThem) {
     const struct {
         const char* page;
         int left, top, width, height;  // the pane, in client coordinates
+        bool closeButton;               // closed with ×, else with Escape
     } panes[] = {
-        {"start", 1, 153, 719, 476},
-        {"side", 728, 203, 198, 431},
+        {"start", 1, 153, 719, 476, false},
+        {"side", 728, 203, 198, 431, true},
     };
     for (const auto& pane : panes) {
         ClickAt(pane.left + pane.width / 2, pane.top + pane.height - 40);
@@ -303,8 +316,11 @@ TEST_F(PageKeysTest, TheStartPageAndTheSidePanelHaveTheirOwnFindBarWithinThem) {
         EXPECT_GE(field->x, ScreenX(pane.left)) << pane.page;
         EXPECT_LE(close->x + close->width, ScreenX(pane.left + pane.width)) << pane.page;
         EXPECT_GE(field->y, ScreenY(pane.top)) << pane.page;
-        // Escape gives the keys back to that page.
-        x_.Key("Escape");
+        // Escape or × gives the keys back to that page.
+        if (pane.closeButton)
+            x_.Click(1, close->x + close->width / 2, close->y + close->height / 2);
+        else
+            x_.Key("Escape");
         EXPECT_TRUE(WaitForBarCount(std::nullopt)) << pane.page;
         const size_t keys = ReportCount("keydown", pane.page);
         x_.Key("z");
