@@ -13,7 +13,8 @@ namespace {
 
 constexpr char kBarName[] = "tandrel-find-bar";
 // Both ways round the page, whatever the case: as browsers find.
-constexpr guint kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+constexpr guint kFindOptions =
+    WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 // Matches counted and highlighted at most; the engine says "more" past it.
 constexpr guint kMaxMatches = 1000;
 // Off the page's vertical scroll bar, where the pane is wide enough.

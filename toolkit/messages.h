@@ -84,7 +84,9 @@ inline constexpr std::uintptr_t MK_XBUTTON2 = 0x0040;
 // mouse's back button (GDK's 8), XBUTTON2 its forward button (GDK's 9).
 inline constexpr unsigned XBUTTON1 = 0x0001;
 inline constexpr unsigned XBUTTON2 = 0x0002;
-inline constexpr unsigned XButtonOf(std::uintptr_t wParam) { return unsigned(wParam >> 16) & 0xFFFF; }
+inline constexpr unsigned XButtonOf(std::uintptr_t wParam) {
+    return unsigned(wParam >> 16) & 0xFFFF;
+}
 
 // System commands (wParam of WM_SYSCOMMAND).
 inline constexpr std::uintptr_t SC_MOVE = 0xF010;
