@@ -25,7 +25,8 @@
 //   web-process-terminated                        ->  the process watch (process_watch.h); a
 //                                                      load the end cut short finishes
 // Besides, a press on the page counts as the user's gesture (downloads and pop-ups need one),
-// and a file input of the page opens our own open dialog. Nothing of a page reaches the window
+// the page keys and Ctrl+wheel (page_keys.h) never reach the page, and a file input of the page
+// opens our own open dialog. Nothing of a page reaches the window
 // it lies in: the engine keeps a page's moveTo and resizeTo to the view's window properties,
 // which nothing here applies, and a page's close request ("close") is not connected.
 #include "browser/webkit_control.h"
@@ -115,7 +116,7 @@ gboolean DestroyView(gpointer view) {
 }  // namespace
 
 WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
-    : pane_(pane), events_(events) {}
+    : pane_(pane), events_(events), keys_(pane.Widget()) {}
 
 WebKitControl::~WebKitControl() {
     if (!view_)
@@ -123,6 +124,7 @@ WebKitControl::~WebKitControl() {
     // Disconnect first so that nothing reaches a pane that is going away.
     upload_.reset();
     leaveQuestion_.reset();
+    keys_.ViewChanged(nullptr);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
@@ -185,6 +187,7 @@ void WebKitControl::SetVisible(bool visible) {
 }
 
 void WebKitControl::PaneChanged() {
+    keys_.PaneResized(tk::ToPixelLength(pane_.Left(), pane_.Width()));
     if (view_)
         gtk_widget_set_size_request(GTK_WIDGET(view_),
                                     tk::ToPixelLength(pane_.Left(), pane_.Width()),
@@ -255,6 +258,7 @@ void WebKitControl::Host(WebKitWebView* view) {
                      G_CALLBACK((tk::Guarded<&RefuseFullscreen, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "key-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
+    g_signal_connect(view, "scroll-event", G_CALLBACK(tk::Guarded<&Scrolled>), this);
     g_signal_connect(view, "run-file-chooser",
                      G_CALLBACK((tk::Guarded<&RunFileChooser, TRUE>)), this);
     g_signal_connect(view, "notify::is-web-process-responsive",
@@ -264,6 +268,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_object_set_data(G_OBJECT(view), kControlKey, this);
     // A pop-up here that calls window.close() stays: the pane is not the page's to close.
     gtk_container_add(GTK_CONTAINER(pane), GTK_WIDGET(view));
+    keys_.ViewChanged(view);
     PaneChanged();
     gtk_widget_set_visible(GTK_WIDGET(view), visible_);
 }
@@ -427,7 +432,16 @@ gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent* event, WebKitControl* se
     // A double click's extra press events are no second click.
     if (event->type == GDK_BUTTON_PRESS || event->type == GDK_KEY_PRESS)
         self->unusedPress_ = true;
+    if (event->type == GDK_KEY_PRESS) {
+        if (self->keys_.KeyPressed(event->key))
+            return TRUE;  // a page key: the page never sees it
+        self->keys_.PassedToPage(event->key);
+    }
     return FALSE;  // the page gets it as usual
+}
+
+gboolean WebKitControl::Scrolled(GtkWidget*, GdkEventScroll* event, WebKitControl* self) {
+    return self->keys_.Scrolled(*event);
 }
 
 gboolean WebKitControl::RefuseFullscreen(WebKitWebView*, WebKitControl*) {

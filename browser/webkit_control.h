@@ -8,6 +8,7 @@
 
 #include "browser/file_dialogs.h"
 #include "browser/leave_page_question.h"
+#include "browser/page_keys.h"
 #include "browser/process_watch.h"
 #include "browser/web_control.h"
 #include "toolkit/clock.h"
@@ -69,6 +70,7 @@ private:
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
+    static gboolean Scrolled(GtkWidget* view, GdkEventScroll* event, WebKitControl* self);
     static gboolean RefuseFullscreen(WebKitWebView* view, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
@@ -89,6 +91,7 @@ private:
     bool unanswered_ = false;     // the current load was stopped for want of an answer
     bool unusedPress_ = false;  // a press since the last pop-up sent to the user's browser
     std::unique_ptr<OpenDialog> upload_;
+    PageKeys keys_;  // find, zoom, print; the find bar lies in the pane
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading

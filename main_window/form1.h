@@ -54,6 +54,7 @@ public:
     TPanel* p_show = nullptr;
     TWebBrowser* w_show = nullptr;
     TApplicationEvents* ApplicationEvents1 = nullptr;
+    TApplicationEvents* ApplicationEvents2 = nullptr;
 
     // First showing: the two first pages (main_window/form_show.cpp).
     void FormShow(TObject* Sender);
@@ -99,6 +100,8 @@ public:
     void wDownloadComplete(TObject* Sender);
     // Keys of the main pane: back, forward, refresh, home (navigation/pane_keys.cpp).
     void wKeyDown(TObject* Sender, unsigned& Key, TShiftState Shift);
+    // The mouse's back and forward buttons on the main pane (navigation/pane_buttons.cpp).
+    void ApplicationEvents2Message(TMsg& Msg, bool& Handled);
 
     // Pop-up redirection (navigation/popups.cpp).
     void wNewWindow2(TObject* Sender, DispatchPtr& ppDisp, bool& Cancel);

@@ -1,4 +1,4 @@
-// The main window as data: its settings, then its 29 components in creation order. Zones
+// The main window as data: its settings, then its 30 components in creation order. Zones
 // without a hint, and those whose hint does not say what they do, carry an accessible name; the
 // zones' tab order is the order the keyboard visits them.
 #include "main_window/form1_description.h"
@@ -128,6 +128,9 @@ const tk::TFormDescription<TForm1>& Form1Description() {
 {Field(&TForm1::ApplicationEvents1), "ApplicationEvents1", nullptr,  {},                 true,  kNoTabOrder, nullptr,        crDefault,
     {},
     {On(&TApplicationEvents::OnMessage, &TForm1::ApplicationEvents1Message)}},
+{Field(&TForm1::ApplicationEvents2), "ApplicationEvents2", nullptr,  {},                 true,  kNoTabOrder, nullptr,        crDefault,
+    {},
+    {On(&TApplicationEvents::OnMessage, &TForm1::ApplicationEvents2Message)}},
         },
     };
     return description;

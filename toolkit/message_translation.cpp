@@ -13,6 +13,10 @@ std::intptr_t PackPoint(int x, int y) {
 
 enum class ButtonAction { Down, Up, DoubleClick };
 
+// The mouse's back and forward buttons, as GDK numbers them.
+constexpr guint kBackButton = 8;
+constexpr guint kForwardButton = 9;
+
 // The message of a button action; the buttons' messages are spaced three apart.
 unsigned ButtonMessage(guint button, ButtonAction action) {
     unsigned base;
@@ -25,6 +29,10 @@ unsigned ButtonMessage(guint button, ButtonAction action) {
         break;
     case GDK_BUTTON_MIDDLE:
         base = WM_MBUTTONDOWN;
+        break;
+    case kBackButton:
+    case kForwardButton:
+        base = WM_XBUTTONDOWN;
         break;
     default:
         return WM_NULL;
@@ -261,6 +269,11 @@ TMsg MessageTranslator::Translate(const GdkEvent& event, const GdkEvent* next) {
         std::uintptr_t keys = MouseKeys(button.state);
         std::uintptr_t pressed = MouseKeys(ButtonMask(button.button));
         msg.wParam = press ? keys | pressed : keys & ~pressed;
+        // GDK's state holds no X buttons: only the one of this event is known.
+        if (button.button == kBackButton)
+            msg.wParam |= (press ? MK_XBUTTON1 : 0) | (std::uintptr_t(XBUTTON1) << 16);
+        else if (button.button == kForwardButton)
+            msg.wParam |= (press ? MK_XBUTTON2 : 0) | (std::uintptr_t(XBUTTON2) << 16);
         msg.lParam = PackPoint(UnitAt(button.x), UnitAt(button.y));
         msg.time = button.time;
         pointer_ = TPoint{int(button.x_root), int(button.y_root)};

@@ -67,6 +67,9 @@ inline constexpr unsigned WM_MBUTTONDOWN = 0x0207;
 inline constexpr unsigned WM_MBUTTONUP = 0x0208;
 inline constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
+inline constexpr unsigned WM_XBUTTONDOWN = 0x020B;
+inline constexpr unsigned WM_XBUTTONUP = 0x020C;
+inline constexpr unsigned WM_XBUTTONDBLCLK = 0x020D;
 inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;
 
 // wParam bits of mouse messages.
@@ -75,6 +78,15 @@ inline constexpr std::uintptr_t MK_RBUTTON = 0x0002;
 inline constexpr std::uintptr_t MK_SHIFT = 0x0004;
 inline constexpr std::uintptr_t MK_CONTROL = 0x0008;
 inline constexpr std::uintptr_t MK_MBUTTON = 0x0010;
+inline constexpr std::uintptr_t MK_XBUTTON1 = 0x0020;
+inline constexpr std::uintptr_t MK_XBUTTON2 = 0x0040;
+// Which X button an X button message is for (the high word of its wParam): XBUTTON1 is the
+// mouse's back button (GDK's 8), XBUTTON2 its forward button (GDK's 9).
+inline constexpr unsigned XBUTTON1 = 0x0001;
+inline constexpr unsigned XBUTTON2 = 0x0002;
+inline constexpr unsigned XButtonOf(std::uintptr_t wParam) {
+    return unsigned(wParam >> 16) & 0xFFFF;
+}
 
 // System commands (wParam of WM_SYSCOMMAND).
 inline constexpr std::uintptr_t SC_MOVE = 0xF010;

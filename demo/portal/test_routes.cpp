@@ -8,6 +8,7 @@
 #include "downloads.h"
 #include "header_pages.h"
 #include "html.h"
+#include "key_pages.h"
 #include "routes.h"
 #include "sheet_pages.h"
 #include "staying_pages.h"
@@ -285,6 +286,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/popups.html",           PopupsHandler},
     {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
     {kBoth, kGet,        "/test/faces.html",            FacesHandler},
+    {kBoth, kGet,        "/test/keys.html",             KeysPageHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},

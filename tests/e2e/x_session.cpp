@@ -295,6 +295,20 @@ void XSession::Key(const char* keysym) {
     Settle();
 }
 
+void XSession::KeyDown(const char* keysym) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym)), True,
+                      CurrentTime);
+    XSync(display_, False);
+    Settle();
+}
+
+void XSession::KeyUp(const char* keysym) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym)), False,
+                      CurrentTime);
+    XSync(display_, False);
+    Settle();
+}
+
 void XSession::Chord(const std::vector<const char*>& modifiers, const char* keysym) {
     for (const char* modifier : modifiers)
         XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(modifier)), True,

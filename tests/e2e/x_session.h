@@ -76,6 +76,9 @@ public:
     void Key(const char* keysym);
     // A key pressed with modifiers held, e.g. Chord({"Control_L"}, "a").
     void Chord(const std::vector<const char*>& modifiers, const char* keysym);
+    // A key held down, and let go: for pointer actions with a modifier held.
+    void KeyDown(const char* keysym);
+    void KeyUp(const char* keysym);
     // Types printable ASCII text, with Shift where a character needs it.
     void Type(const std::string& text);
     // Takes the clipboard for a window of the test's own, which holds nothing: the next

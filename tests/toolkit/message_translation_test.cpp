@@ -46,7 +46,11 @@ TEST(MessageTranslation, ButtonsPressReleaseAndDoubleClick) {
         {2, GDK_BUTTON_PRESS, false, WM_MBUTTONDOWN},
         {2, GDK_BUTTON_RELEASE, false, WM_MBUTTONUP},
         {2, GDK_BUTTON_PRESS, true, WM_MBUTTONDBLCLK},
-        {8, GDK_BUTTON_PRESS, false, WM_NULL},
+        {8, GDK_BUTTON_PRESS, false, WM_XBUTTONDOWN},
+        {9, GDK_BUTTON_RELEASE, false, WM_XBUTTONUP},
+        {8, GDK_BUTTON_PRESS, true, WM_XBUTTONDBLCLK},
+        {6, GDK_BUTTON_PRESS, false, WM_NULL},
+        {10, GDK_BUTTON_PRESS, false, WM_NULL},
     };
     for (const Case& c : cases) {
         MessageTranslator translator;
@@ -58,6 +62,29 @@ TEST(MessageTranslation, ButtonsPressReleaseAndDoubleClick) {
         EXPECT_EQ(msg.pt.x, 105);
         EXPECT_EQ(msg.pt.y, 206);
         EXPECT_EQ(msg.time, 4242u);
+    }
+}
+
+TEST(MessageTranslation, XButtonsSayWhichOneInTheHighWord) {
+    struct Case {
+        guint button;
+        GdkEventType type;
+        guint state;
+        unsigned which;
+        std::uintptr_t keys;
+    };
+    const Case cases[] = {
+        {8, GDK_BUTTON_PRESS, 0, XBUTTON1, MK_XBUTTON1},
+        {9, GDK_BUTTON_PRESS, 0, XBUTTON2, MK_XBUTTON2},
+        {8, GDK_BUTTON_RELEASE, 0, XBUTTON1, 0},
+        {9, GDK_BUTTON_PRESS, GDK_CONTROL_MASK | GDK_BUTTON1_MASK, XBUTTON2,
+         MK_XBUTTON2 | MK_CONTROL | MK_LBUTTON},
+    };
+    for (const Case& c : cases) {
+        MessageTranslator translator;
+        TMsg msg = translator.Translate(MakeButton(c.type, c.button, 5, 6, c.state), nullptr);
+        EXPECT_EQ(XButtonOf(msg.wParam), c.which) << "button " << c.button;
+        EXPECT_EQ(msg.wParam & 0xFFFF, c.keys) << "button " << c.button;
     }
 }
 
