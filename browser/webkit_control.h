@@ -63,7 +63,6 @@ private:
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
-    static gboolean RefuseFullscreen(WebKitWebView* view, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
     static void ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl* self);

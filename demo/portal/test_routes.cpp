@@ -6,6 +6,7 @@
 #include <string>
 
 #include "downloads.h"
+#include "fullscreen_page.h"
 #include "html.h"
 #include "routes.h"
 #include "test_pages.h"
@@ -263,6 +264,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/popups.html",           PopupsHandler},
     {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
     {kBoth, kGet,        "/test/faces.html",            FacesHandler},
+    {kBoth, kGet,        "/test/fullscreen.html",       FullscreenHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},
