@@ -52,11 +52,13 @@ constexpr std::string_view kScript =
 }  // namespace
 
 std::string FullscreenPage(std::string_view element) {
-    for (const Element& e : kElements)
-        if (e.name == element)
-            return Document("全屏 - 测试页", std::string(kStyle) + "<main>" + std::string(e.markup) +
-                                                 "</main>\n<script>" + std::string(e.script) +
-                                                 std::string(kScript) + "</script>");
+    for (const Element& e : kElements) {
+        if (e.name != element)
+            continue;
+        std::string body = std::string(kStyle) + "<main>" + std::string(e.markup) + "</main>\n";
+        body += "<script>" + std::string(e.script) + std::string(kScript) + "</script>";
+        return Document("全屏 - 测试页", body);
+    }
     return {};
 }
 
