@@ -84,6 +84,8 @@ WebKitSettings* MakeSettings() {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
     // Pages zoom as the window does, as a whole, text and all (compat::kPageZoomLevel).
     webkit_settings_set_zoom_text_only(settings, FALSE);
+    // Pages may go full screen, inside their pane (fullscreen.h).
+    webkit_settings_set_enable_fullscreen(settings, TRUE);
     return settings;
 }
 

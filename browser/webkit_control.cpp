@@ -20,7 +20,7 @@
 //                                                      engine's, whose load raises no events)
 //   create                                         ->  NewWindow; a new window nobody takes
 //                                                      goes to the user's web browser
-//   enter-fullscreen                                ->  (none; refused: the window is ours)
+//   enter-fullscreen, leave-fullscreen              ->  (none; inside the pane: fullscreen.h)
 //   notify::is-web-process-responsive,
 //   web-process-terminated                        ->  the process watch (process_watch.h); a
 //                                                      load the end cut short finishes
@@ -39,6 +39,7 @@
 #include "browser/error_page.h"
 #include "browser/header_lines.h"
 #include "browser/leave_page_question.h"
+#include "browser/fullscreen.h"
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
 #include "browser/response_policy.h"
@@ -255,7 +256,9 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
     g_signal_connect(view, "enter-fullscreen",
-                     G_CALLBACK((tk::Guarded<&RefuseFullscreen, TRUE>)), this);
+                     G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
+    g_signal_connect(view, "leave-fullscreen",
+                     G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "key-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
     g_signal_connect(view, "scroll-event", G_CALLBACK(tk::Guarded<&Scrolled>), this);
@@ -442,10 +445,6 @@ gboolean WebKitControl::UserInput(GtkWidget*, GdkEvent* event, WebKitControl* se
 
 gboolean WebKitControl::Scrolled(GtkWidget*, GdkEventScroll* event, WebKitControl* self) {
     return self->keys_.Scrolled(*event);
-}
-
-gboolean WebKitControl::RefuseFullscreen(WebKitWebView*, WebKitControl*) {
-    return TRUE;  // handled: the engine leaves the window as it is
 }
 
 gboolean WebKitControl::RunFileChooser(WebKitWebView*, WebKitFileChooserRequest* request,

@@ -71,7 +71,6 @@ private:
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
     static gboolean Scrolled(GtkWidget* view, GdkEventScroll* event, WebKitControl* self);
-    static gboolean RefuseFullscreen(WebKitWebView* view, WebKitControl* self);
     static gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request,
                                    WebKitControl* self);
     static void ResponsiveChanged(GObject* view, GParamSpec*, WebKitControl* self);

@@ -7,6 +7,7 @@
 
 #include "downloads.h"
 #include "header_pages.h"
+#include "fullscreen_page.h"
 #include "html.h"
 #include "key_pages.h"
 #include "routes.h"
@@ -287,6 +288,7 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/window_tricks.html",    WindowTricksHandler},
     {kBoth, kGet,        "/test/faces.html",            FacesHandler},
     {kBoth, kGet,        "/test/keys.html",             KeysPageHandler},
+    {kBoth, kGet,        "/test/fullscreen.html",       FullscreenHandler},
     {kBoth, kGet,        "/test/set_cookie",            SetCookieHandler},
     {kBoth, kGet,        "/test/echo_cookies",          EchoCookiesHandler},
     {kBoth, kGetAndPost, "/test/echo",                  EchoHandler},

@@ -91,6 +91,7 @@ const UnknownPath kUnknownPaths[] = {
     {Host::kPortal, "/CHUZHONG/personal/main.aspx"},
     {Host::kPublic, "/company/client/res_main.asp"},
     {Host::kPublic, "/test/nosuchpage.html"},
+    {Host::kPublic, "/test/fullscreen.html?element=span"},
 };
 
 TEST(UnknownPathTest, AnswersNotFoundWithAChinesePageAndIsLogged) {

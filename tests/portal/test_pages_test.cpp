@@ -53,6 +53,10 @@ const TestPage kTestPages[] = {
     {"/test/window_tricks.html?do=close", {"window.close()", "via=close-done"}},
     {"/test/busy.html", {"id=\"busy\"", "while(true){}"}},
     {"/test/faces.html", {"id=\"faces\"", "measureText(", "fetch('echo?' + report)"}},
+    {"/test/fullscreen.html?element=div", {"<div id=\"target\"", "requestFullscreen()",
+                                            "exitFullscreen()", "via=fullscreen-"}},
+    {"/test/fullscreen.html?element=canvas", {"<canvas id=\"target\"", "fillRect("}},
+    {"/test/fullscreen.html?element=video", {"<video id=\"target\"", "target.poster="}},
 };
 
 TEST(TestPagesTest, EachAnswersOnBothHostsWithWhatTestsClick) {

@@ -1,0 +1,74 @@
+// The full-screen test page. A click anywhere asks for the full screen for #target, or leaves
+// it when the page has it; each outcome is reported to the portal as a request for
+// echo?via=fullscreen-WHAT, which the tests wait for:
+//   resolved, rejected-NAME         requestFullscreen()'s promise
+//   exited, exit-rejected-NAME      document.exitFullscreen()'s promise
+//   changeN-ID                      the Nth fullscreenchange, ID the full-screen element or none
+//   error                           fullscreenerror
+#include "fullscreen_page.h"
+
+#include "html.h"
+
+namespace portal {
+
+namespace {
+
+// What each element is, and how it gets its colour. The colours are the skin's nowhere.
+struct Element {
+    std::string_view name;
+    std::string_view markup;
+    std::string_view script;  // run at once, before any click
+};
+
+constexpr Element kElements[] = {
+    {"div", "<div id=\"target\" style=\"background:#00a050\"></div>", ""},
+    {"canvas", "<canvas id=\"target\" width=\"160\" height=\"120\"></canvas>",
+     "var c=target.getContext('2d');c.fillStyle='#3050d0';c.fillRect(0,0,160,120);"},
+    // A video's picture before it plays is its poster: one of the page's own making.
+    {"video", "<video id=\"target\" width=\"160\" height=\"120\"></video>",
+     "var p=document.createElement('canvas');p.width=160;p.height=120;"
+     "var c=p.getContext('2d');c.fillStyle='#d06020';c.fillRect(0,0,160,120);"
+     "target.poster=p.toDataURL();"},
+};
+
+constexpr std::string_view kStyle =
+    "<style>html,body{margin:0;padding:0;height:100%;background:#f4f4f4}"
+    "main{margin:0;padding:0}"
+    "#target{display:block;width:160px;height:120px}"
+    "#target:fullscreen{width:100%;height:100%;object-fit:fill}</style>\n";
+
+constexpr std::string_view kScript =
+    "var changes=0;"
+    "function report(what){fetch('echo?via=fullscreen-'+what)}"
+    "document.addEventListener('fullscreenchange',function(){changes++;"
+    "var e=document.fullscreenElement;report('change'+changes+'-'+(e?e.id:'none'))});"
+    "document.addEventListener('fullscreenerror',function(){report('error')});"
+    "document.addEventListener('click',function(){"
+    "if(document.fullscreenElement){document.exitFullscreen().then("
+    "function(){report('exited')},function(e){report('exit-rejected-'+e.name)});return}"
+    "target.requestFullscreen().then("
+    "function(){report('resolved')},function(e){report('rejected-'+e.name)})});";
+
+}  // namespace
+
+std::string FullscreenPage(std::string_view element) {
+    for (const Element& e : kElements) {
+        if (e.name != element)
+            continue;
+        std::string body = std::string(kStyle) + "<main>" + std::string(e.markup) + "</main>\n";
+        body += "<script>" + std::string(e.script) + std::string(kScript) + "</script>";
+        return Document("全屏 - 测试页", body);
+    }
+    return {};
+}
+
+void FullscreenHandler(Context&, const httplib::Request& request, httplib::Response& response) {
+    std::string page = FullscreenPage(request.get_param_value("element"));
+    if (page.empty()) {
+        response.status = 404;
+        return;
+    }
+    response.set_content(page, std::string(kHtml));
+}
+
+}  // namespace portal

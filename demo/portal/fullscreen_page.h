@@ -1,0 +1,20 @@
+// The full-screen test page: an element of one colour that asks for the full screen on a click.
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+#include <string_view>
+
+#include "routes.h"
+
+namespace portal {
+
+// `element` div, canvas or video; empty when unknown.
+std::string FullscreenPage(std::string_view element);
+
+// /test/fullscreen.html?element=E
+void FullscreenHandler(Context& context, const httplib::Request& request,
+                       httplib::Response& response);
+
+}  // namespace portal

@@ -1,0 +1,217 @@
+// Full screen inside the window on the real client: an element that asks for the full screen
+// fills its pane with its picture and the page hears that it has it; the window, the skin
+// around the pane and its place stay as they were; Escape, or the page itself, leaves it and the
+// page is as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client_fixture.h"
+
+namespace e2e {
+namespace {
+
+// A pane, in the window's client units.
+struct Pane {
+    const char* name;
+    const char* id;    // in the case's name
+    const char* page;  // the page the client asks for there, which the portal redirects
+    int sectionX, sectionY;  // the zone that opens it, or -1 for a pane shown at the start
+    int left, top, width, height;
+};
+
+const Pane kMainPane{"main pane", "MainPane", "/chuzhong/personal/ph.aspx", 412, 68,
+                     2, 152, 720, 479};
+const Pane kStartPage{"start page", "StartPage", "/company/client/res_main.aspx", -1, -1,
+                      1, 153, 719, 476};
+// Its panel cuts off the last three rows.
+const Pane kSidePanel{"side panel", "SidePanel", "/company/client/res_right.aspx", -1, -1,
+                      728, 203, 198, 428};
+
+enum class Leave { kEscape, kPageExits };
+
+struct FullscreenCase {
+    const char* element;  // of /test/fullscreen.html
+    std::uint32_t color;  // its picture's
+    const Pane* pane;
+    Leave leave;
+};
+
+void PrintTo(const FullscreenCase& c, std::ostream* out) {
+    *out << c.element << " in the " << c.pane->name
+         << (c.leave == Leave::kEscape ? ", left with Escape" : ", left by the page");
+}
+
+// A click on a video in full screen is its player's: pause and play. So it is left with Escape.
+const FullscreenCase kCases[] = {
+    {"div", 0x00a050, &kMainPane, Leave::kPageExits},
+    {"video", 0xd06020, &kMainPane, Leave::kEscape},
+    {"canvas", 0x3050d0, &kStartPage, Leave::kEscape},
+    {"div", 0x00a050, &kSidePanel, Leave::kEscape},
+};
+
+const std::string kReport = "GET /test/echo?via=fullscreen-";
+
+class FullscreenTest : public ClientTest, public ::testing::WithParamInterface<FullscreenCase> {
+protected:
+    // The pane's pixels on the screen, as they are now.
+    std::vector<std::uint32_t> PanePixels(const Pane& pane) const {
+        const Screenshot shot = CaptureWindow();
+        std::vector<std::uint32_t> pixels;
+        for (int y = ScreenY(pane.top); y <= ScreenY(pane.top + pane.height - 1); ++y)
+            for (int x = ScreenX(pane.left); x <= ScreenX(pane.left + pane.width - 1); ++x)
+                pixels.push_back(shot.At(x, y));
+        return pixels;
+    }
+
+    // The window's pixels but the pane's.
+    std::vector<std::uint32_t> SkinPixels(const Pane& pane) const {
+        const Screenshot shot = CaptureWindow();
+        std::vector<std::uint32_t> pixels;
+        for (int y = shot.y; y < shot.y + shot.height; ++y)
+            for (int x = shot.x; x < shot.x + shot.width; ++x) {
+                // The pane and the line of pixels around it, which its edge may blend into.
+                bool inPane = x >= ScreenX(pane.left) - 1 &&
+                              x <= ScreenX(pane.left + pane.width - 1) + 1 &&
+                              y >= ScreenY(pane.top) - 1 &&
+                              y <= ScreenY(pane.top + pane.height - 1) + 1;
+                if (!inPane)
+                    pixels.push_back(shot.At(x, y));
+            }
+        return pixels;
+    }
+
+    // The share of the pane's pixels in `color`, and whether its four corners are.
+    bool PaneFilledWith(const Pane& pane, std::uint32_t color, double& share) const {
+        const Screenshot shot = CaptureWindow();
+        auto near = [&](int x, int y) { return ColorDistance(shot.At(x, y), color) <= 12; };
+        long in = 0, all = 0;
+        const int left = ScreenX(pane.left), right = ScreenX(pane.left + pane.width - 1);
+        const int top = ScreenY(pane.top), bottom = ScreenY(pane.top + pane.height - 1);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x, ++all)
+                in += near(x, y);
+        share = double(in) / double(all);
+        // A video's controls take less than a fifth of the pane.
+        return share >= 0.8 && near(left, top) && near(right, top) && near(left, bottom) &&
+               near(right, bottom);
+    }
+
+    size_t Reports(const std::string& what) const {
+        auto requests = Requests();
+        return std::count(requests.begin(), requests.end(), kReport + what);
+    }
+
+    // The window's place and size (on the screen under a compositor), its state
+    // (_NET_WM_STATE) and how often the client asked to change that state: on X11 its
+    // _NET_WM_STATE requests to the window manager since WatchRootMessages, on Wayland its
+    // set_fullscreen requests in its trace.
+    struct WindowState {
+        int x, y, width, height;
+        std::vector<std::string> states;
+        int stateRequests;
+    };
+
+    WindowState Now() {
+        if (!OnCompositor()) {
+            // The client has handled its events since, and the window manager has carried out
+            // whatever the client asked of it before that.
+            EXPECT_TRUE(Windows().ClientHasHandledItsEvents(window_.id, 5s));
+            EXPECT_TRUE(Windows().WindowManagerHasCaughtUp(5s));
+        }
+        RefreshWindow();
+        WindowState state{window_.x, window_.y, window_.width, window_.height, {}, 0};
+        if (OnWayland()) {
+            state.stateRequests = int(Trace()->Requests("xdg_toplevel.set_fullscreen"));
+        } else {
+            state.states = Windows().States(window_.id);
+            state.stateRequests = Windows().RootMessages("_NET_WM_STATE", window_.id);
+        }
+        return state;
+    }
+};
+
+TEST_P(FullscreenTest, FillsThePaneWithItsPictureLeavesTheWindowAsItWasAndLeavesAgain) {
+    const FullscreenCase& c = GetParam();
+    const Pane& pane = *c.pane;
+    const std::string page = std::string("/test/fullscreen.html?element=") + c.element;
+    ASSERT_NO_FATAL_FAILURE(StartPortal({"--redirect", std::string(pane.page) + "=" + page}));
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+    if (pane.sectionX >= 0) {
+        ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(pane.sectionX, pane.sectionY, page));
+    }
+    // Into the page, away from the element, which is at its top left. The pointer stays there,
+    // where a compositor draws it into the screen's pixels.
+    const int insideX = pane.left + pane.width / 2, insideY = pane.top + pane.height / 2;
+    HoverAt(insideX, insideY);
+    // The page is painted some time after its load report.
+    WaitForQuiet(800ms);
+    const std::vector<std::uint32_t> paneBefore = PanePixels(pane);
+    const std::vector<std::uint32_t> skinBefore = SkinPixels(pane);
+    if (!OnWayland())
+        Windows().WatchRootMessages();
+    const WindowState before = Now();
+    auto expectWindowAsBefore = [&](const char* when) {
+        const WindowState now = Now();
+        EXPECT_EQ(now.x, before.x) << when;
+        EXPECT_EQ(now.y, before.y) << when;
+        EXPECT_EQ(now.width, before.width) << when;
+        EXPECT_EQ(now.height, before.height) << when;
+        EXPECT_EQ(now.states, before.states) << when;
+        EXPECT_EQ(now.stateRequests, 0) << when << ": the client asked for a window state";
+        EXPECT_EQ(SkinPixels(pane), skinBefore) << when << ": the skin around the pane changed";
+    };
+
+    // Twice: a page left half-way in the full screen would not get it again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        const std::string entered = "change" + std::to_string(2 * round + 1) + "-target";
+        const std::string left = "change" + std::to_string(2 * round + 2) + "-none";
+        ClickAt(insideX, insideY);
+        ASSERT_TRUE(WaitUntil([&] { return Reports("resolved") == size_t(round) + 1; }, 10s))
+            << "the promise did not resolve; the portal's log:\n"
+            << ::testing::PrintToString(Requests());
+        EXPECT_TRUE(WaitForRequest(kReport + entered));
+        double share = 0;
+        EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, c.color, share); }, 5s))
+            << "the element's colour fills " << share * 100 << "% of the pane";
+        expectWindowAsBefore("in the full screen");
+
+        if (c.leave == Leave::kEscape) {
+            x_.Key("Escape");
+        } else {
+            ClickAt(insideX, insideY);
+            EXPECT_TRUE(WaitUntil([&] { return Reports("exited") == size_t(round) + 1; }, 10s));
+        }
+        ASSERT_TRUE(WaitForRequest(kReport + left));
+        EXPECT_TRUE(WaitUntil([&] { return PanePixels(pane) == paneBefore; }, 5s))
+            << "the page is not as it was before";
+        expectWindowAsBefore("after the full screen");
+    }
+    // Each round entered once and left once, and nothing was refused.
+    const std::vector<std::string> changes = {"change1-target", "change2-none", "change3-target",
+                                              "change4-none"};
+    std::vector<std::string> seen;
+    for (const std::string& request : Requests()) {
+        if (!request.starts_with(kReport))
+            continue;
+        std::string what = request.substr(kReport.size());
+        if (what.starts_with("change"))
+            seen.push_back(what);
+        EXPECT_TRUE(!what.starts_with("rejected") && !what.starts_with("exit-rejected") &&
+                    what != "error")
+            << request;
+    }
+    EXPECT_EQ(seen, changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, FullscreenTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                             return std::string(info.param.element) + "_" + info.param.pane->id;
+                         });
+
+}  // namespace
+}  // namespace e2e
