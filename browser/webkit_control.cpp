@@ -7,6 +7,8 @@
 //   decide-policy, new-window action               ->  (none; the pane the new window's page
 //                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered)
+//   authenticate                                   ->  (none; the engine's sign-in sheet,
+//                                                      which holds the request for the user)
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
@@ -31,6 +33,7 @@
 #include "browser/error_page.h"
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
+#include "browser/network_activity.h"
 #include "browser/user_browser.h"
 #include "browser/web_address.h"
 #include "browser/web_browser.h"
@@ -105,13 +108,14 @@ gboolean DestroyView(gpointer view) {
 }  // namespace
 
 WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
-    : pane_(pane), events_(events) {}
+    : pane_(pane), events_(events), silence_(NetworkBytesMoved, [this] { NoAnswer(); }) {}
 
 WebKitControl::~WebKitControl() {
     if (!view_)
         return;
     // Disconnect first so that nothing reaches a pane that is going away.
     upload_.reset();
+    resubmit_.reset();
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
@@ -217,6 +221,10 @@ void WebKitControl::Host(WebKitWebView* view) {
         watch_.ViewReplaced();
         loading_ = false;
         address_.clear();
+        silence_.Stop();
+        signInHolds_ = false;
+        failedForm_ = {};
+        resubmit_.reset();
     }
     view_ = view;
     // On an error: the engine's own way for a navigation, no new window, and a file request
@@ -227,6 +235,8 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
+    // On an error: the engine's sign-in sheet all the same.
+    g_signal_connect(view, "authenticate", G_CALLBACK(tk::Guarded<&Authenticate>), this);
     g_signal_connect(view, "enter-fullscreen",
                      G_CALLBACK((tk::Guarded<&RefuseFullscreen, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);
@@ -251,7 +261,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         self->watch_.Answered();
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         LoadOrder::Settled(view);
         return FALSE;  // the engine's default: show what it can
     }
@@ -266,14 +276,23 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 
     const char* uri = webkit_uri_request_get_uri(request);  // NULL for a request without one
     std::string url = uri ? uri : "";
+    if (self->AskedToResubmit(action, url)) {
+        self->watch_.Answered();
+        webkit_policy_decision_ignore(decision);
+        LoadOrder::Settled(view);
+        return TRUE;
+    }
     int flags = 0;
     std::string targetFrameName = frameName ? frameName : "";
     RequestBody postData = BodyOf(request);
     std::string headers = HeaderLines(webkit_uri_request_get_http_headers(request));
     bool cancel = false;
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
-    if (!cancel)
+    if (!cancel) {
+        self->lastAddress_ = url;
+        self->lastBody_ = postData;
         return FALSE;  // the engine's default: go on
+    }
     self->watch_.Answered();
     webkit_policy_decision_ignore(decision);
     LoadOrder::Settled(view);
@@ -296,25 +315,27 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
             self->errorPage_ = ErrorPageLoad::kNone;
         return;
     }
+    self->signInHolds_ = false;  // the sheet's request went on, or the load moved past it
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         self->unanswered_ = false;
-        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
+        self->failedForm_ = {};
+        self->silence_.Wait();
         self->loading_ = true;
         self->events_.DownloadBegin();
         break;
     case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect; the new address must answer too
-        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
+        self->silence_.Wait();
         LoadOrder::Settled(view);
         break;
     case WEBKIT_LOAD_FINISHED:  // a load that failed before any answer finishes too
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         LoadOrder::Settled(view);
         self->loading_ = false;
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         break;
     }
 }
@@ -326,8 +347,24 @@ gboolean WebKitControl::LoadFailed(WebKitWebView* view, WebKitLoadEvent, const c
         return TRUE;  // nothing to show
     if (!self->everShown_)
         return FALSE;  // the pop-up catcher's: nobody sees it
+    // A form that failed is sent again from the page's 重试 only once the user says so.
+    bool form = !self->lastBody_.empty() && uri && self->lastAddress_ == uri;
+    self->failedForm_ = form ? self->lastBody_ : RequestBody();
+    self->failedFormAddress_ = form ? uri : "";
     ShowErrorPage(view, uri, unanswered ? kReasonNoAnswer : FailureReason(error));
     return TRUE;
+}
+
+bool WebKitControl::AskedToResubmit(WebKitNavigationAction* action, const std::string& url) {
+    if (failedForm_.empty() || url != failedFormAddress_ ||
+        webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+        return false;
+    if (!resubmit_ || resubmit_->Answered()) {
+        resubmit_ = std::make_unique<ResubmitQuestion>(Window(), [this, url, body = failedForm_] {
+            Navigate(url, body);
+        });
+    }
+    return true;
 }
 
 // Stopped, the load fails as called off; the flag says why. A load the end of its web process
@@ -337,6 +374,39 @@ void WebKitControl::NoAnswer() {
         return;
     unanswered_ = true;
     webkit_web_view_stop_loading(view_);
+}
+
+// The server answered 401 or 407: while the sheet waits for the user there is no limit. Its
+// request's end sends the request again, which waits for its answer as any other.
+gboolean WebKitControl::Authenticate(WebKitWebView* view, WebKitAuthenticationRequest* request,
+                                     WebKitControl* self) {
+    if (self->silence_.Waiting()) {
+        self->silence_.Stop();
+        self->signInHolds_ = true;
+        // Tied to the view, which the request may outlive; the view finds its control.
+        g_signal_connect_object(request, "authenticated", G_CALLBACK(tk::Guarded<&Authenticated>),
+                                view, GConnectFlags(0));
+        g_signal_connect_object(request, "cancelled",
+                                G_CALLBACK(tk::Guarded<&AuthenticationCancelled>), view,
+                                GConnectFlags(0));
+    }
+    return FALSE;  // the engine's default: its sign-in sheet in the view
+}
+
+void WebKitControl::Authenticated(WebKitAuthenticationRequest*, WebKitCredential*,
+                                  WebKitWebView* view) {
+    if (WebKitControl* self = Of(view))
+        self->SignInAnswered();
+}
+
+void WebKitControl::AuthenticationCancelled(WebKitAuthenticationRequest*, WebKitWebView* view) {
+    if (WebKitControl* self = Of(view))
+        self->SignInAnswered();
+}
+
+void WebKitControl::SignInAnswered() {
+    if (std::exchange(signInHolds_, false) && webkit_web_view_is_loading(view_))
+        silence_.Wait();
 }
 
 void WebKitControl::Mapped(GtkWidget*, WebKitControl* self) {
@@ -421,7 +491,8 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     // The engine finishes no load of a process that is gone: the pane's events do. An error
     // page of ours cut short by it is over too, or it would mute the next load's events.
     LoadOrder::Settled(view);
-    self->answerTimer_.Stop();
+    self->silence_.Stop();
+    self->signInHolds_ = false;
     self->unanswered_ = false;
     self->errorPage_ = ErrorPageLoad::kNone;
     bool wasLoading = std::exchange(self->loading_, false);

@@ -15,13 +15,14 @@
 
 #include "html.h"
 #include "pages.h"
+#include "slow_pages.h"
 
 namespace portal {
 
 namespace {
 
 constexpr std::size_t kWorkerThreads = 16;                // per listener
-constexpr std::size_t kMaxPayloadBytes = 2 * 1024 * 1024;  // any request body
+constexpr std::size_t kMaxPayloadBytes = 256 * 1024 * 1024;  // any request body: the slow upload's 200 MB
 constexpr time_t kKeepAliveSeconds = 2;                    // also bounds how long a stop takes
 constexpr std::size_t kKeepAliveRequests = 100;
 
@@ -97,7 +98,7 @@ const char* AllowHeader(Methods methods) {
 }
 
 const Route* FindRoute(Site site, const std::string& path) {
-    for (auto routes : {PortalRoutes(), TestRoutes()}) {
+    for (auto routes : {PortalRoutes(), TestRoutes(), SlowRoutes()}) {
         auto it = std::ranges::find_if(routes, [&](const Route& route) {
             return route.path == path && Serves(site, route.site);
         });
@@ -115,7 +116,9 @@ bool IsHtml(const httplib::Response& response) {
 }  // namespace
 
 PortalServer::PortalServer(const Options& options)
-    : options_(options), context_{accounts_, stop_, options.loadBeacon, options.portalPort} {}
+    : options_(options),
+      context_{accounts_, stop_, options.loadBeacon, options.portalPort, options.tricklePort},
+      trickle_(log_, stop_, options.publicPort, options.loadBeacon) {}
 
 PortalServer::~PortalServer() { Stop(); }
 
@@ -140,6 +143,7 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
             stop_.SleepFor(std::chrono::milliseconds(options_.delayMs));
         Dispatch(site, request, response);
     };
+    AddSlowUpload(*server, context_);  // ahead of the dispatch, which reads bodies whole
     server->Get(".*", dispatch);
     server->Post(".*", dispatch);
     server->Put(".*", dispatch);
@@ -227,6 +231,13 @@ std::string PortalServer::Start() {
         }
         listeners_.push_back({plan.site, plan.host, plan.port, std::move(server), {}});
     }
+    if (options_.tricklePort) {
+        std::string why = trickle_.Start(options_.tricklePort);
+        if (!why.empty()) {
+            listeners_.clear();
+            return why;
+        }
+    }
     for (Listener& listener : listeners_) {
         httplib::Server* server = listener.server.get();
         std::string where = HostAndPort(listener.host, listener.port);
@@ -276,6 +287,7 @@ void PortalServer::Stop() {
         }
     }
     listeners_.clear();
+    trickle_.Stop();
 }
 
 }  // namespace portal
