@@ -66,8 +66,8 @@ private:
     void NoAnswer();
     static gboolean Authenticate(WebKitWebView* view, WebKitAuthenticationRequest* request,
                                  WebKitControl* self);
-    static void Authenticated(WebKitAuthenticationRequest*, WebKitCredential*,
-                              WebKitWebView* view);
+    static gboolean WatchSignInSheet(gpointer view);
+    static void SignInSheetGone(GtkWidget* sheet, WebKitWebView* view);
     static void AuthenticationCancelled(WebKitAuthenticationRequest*, WebKitWebView* view);
     void SignInAnswered();
     // A click on the error page's 重试 after a failed form: asked about first.
