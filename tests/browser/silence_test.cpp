@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using browser::SilenceWatch;
 
-class SilenceTest : public PaneTest {
+class NoAnswerLimitTest : public PaneTest {
 protected:
     std::string Text(TWebBrowser& pane) { return RunScript(ViewOf(pane), "document.body.innerText"); }
     // Runs the loop until the network process's count is no longer `last`; returns the new one.
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(SilenceTest, TheCounterFindsTheEnginesNetworkProcessAndCountsALoad) {
+TEST_F(NoAnswerLimitTest, TheCounterFindsTheEnginesNetworkProcessAndCountsALoad) {
     Load(*w, portal.Url("/test/target.html?via=first"));
     EXPECT_FALSE(browser::NetworkProcessesBelow("/proc", getpid()).empty());
     std::optional<std::uint64_t> before = browser::NetworkBytesMoved();
@@ -49,7 +49,7 @@ TEST_F(SilenceTest, TheCounterFindsTheEnginesNetworkProcessAndCountsALoad) {
 
 // The status line and headers come a byte every five seconds, for 90 s of the test's clock,
 // then the page: shown, with the limit gone with the answer.
-TEST_F(SilenceTest, AnAnswerThatTricklesIsNotCutOff) {
+TEST_F(NoAnswerLimitTest, AnAnswerThatTricklesIsNotCutOff) {
     tk::test::ManualClock clock;
     QuietHost host;
     std::string url = host.Url("/trickle");
@@ -97,7 +97,7 @@ void Collect(GtkWidget* widget, gpointer data) {
 // The server answers 401 at once; the engine's sheet waits for the user a minute of the test's
 // clock with no limit running; signing in there sends the request again, which waits for its
 // answer under the limit, and loads the page. Cancelling shows the server's own 401 page.
-TEST_F(SilenceTest, ASignInSheetHoldsNoLimitAndTheRequestAfterItWaitsAfresh) {
+TEST_F(NoAnswerLimitTest, ASignInSheetHoldsNoLimitAndTheRequestAfterItWaitsAfresh) {
     for (bool signIn : {false, true}) {  // once signed in, the engine asks no more
         SCOPED_TRACE(signIn ? "signed in" : "cancelled");
         tk::test::ManualClock clock;
