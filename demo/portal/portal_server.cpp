@@ -22,7 +22,9 @@ namespace portal {
 namespace {
 
 constexpr std::size_t kWorkerThreads = 16;                // per listener
-constexpr std::size_t kMaxPayloadBytes = 256 * 1024 * 1024;  // any request body: the slow upload's 200 MB
+constexpr std::size_t kMaxPayloadBytes = 2 * 1024 * 1024;  // any request body
+// On the public site, whose test pages hold the slow upload of 200 MB.
+constexpr std::size_t kMaxPublicPayloadBytes = 256 * 1024 * 1024;
 constexpr time_t kKeepAliveSeconds = 2;                    // also bounds how long a stop takes
 constexpr std::size_t kKeepAliveRequests = 100;
 
@@ -126,7 +128,7 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
     auto server = std::make_unique<httplib::Server>();
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server->set_socket_options(SocketOptions);
-    server->set_payload_max_length(kMaxPayloadBytes);
+    server->set_payload_max_length(site == Site::kPublic ? kMaxPublicPayloadBytes : kMaxPayloadBytes);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
     server->set_keep_alive_max_count(kKeepAliveRequests);
 
@@ -143,7 +145,8 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
             stop_.SleepFor(std::chrono::milliseconds(options_.delayMs));
         Dispatch(site, request, response);
     };
-    AddSlowUpload(*server, context_);  // ahead of the dispatch, which reads bodies whole
+    if (site == Site::kPublic)
+        AddSlowUpload(*server, context_);  // ahead of the dispatch, which reads bodies whole
     server->Get(".*", dispatch);
     server->Post(".*", dispatch);
     server->Put(".*", dispatch);

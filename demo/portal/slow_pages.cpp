@@ -135,11 +135,13 @@ void BasicAuthHandler(Context& context, const Request& request, Response& respon
 using enum Site;
 using enum Methods;
 
-// site  methods  path                      handler
+// The slow upload is the public site's (portal_server.cpp), and so are the pages that lead
+// to it.
+// site    methods  path                      handler
 constexpr Route kRoutes[] = {
-    {kBoth, kGet, "/test/slow.html",         LinksHandler},
-    {kBoth, kGet, "/test/slow_upload.html",  UploadFormHandler},
-    {kBoth, kGet, "/test/basic_auth",        BasicAuthHandler},
+    {kPublic, kGet, "/test/slow.html",         LinksHandler},
+    {kPublic, kGet, "/test/slow_upload.html",  UploadFormHandler},
+    {kBoth,   kGet, "/test/basic_auth",        BasicAuthHandler},
 };
 
 }  // namespace
