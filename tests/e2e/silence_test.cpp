@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kNoAnswer[] = "服务器在 30 秒内没有应答。";
+constexpr char kQuestion[] = "重新提交表单";  // the question's title
 constexpr std::uint64_t kUploadBytes = 200ull * 1024 * 1024;
 const std::vector<std::string> kLinksPage = {
     "--redirect", "/company/client/res_main.aspx=/test/slow.html", "--trickle-port", "8612"};
@@ -172,18 +173,28 @@ TEST_F(SilenceTest, RetryAfterAFailedFormAsksBeforeSendingItAgain) {
 
     ASSERT_NO_FATAL_FAILURE(StartPortal(kUploadPage));
     // The page's one link takes the focus at the first Tab; Return follows it.
-    ClickAt(PageX(400), PageY(400));
-    x_.Key("Tab");
-    x_.Key("Return");
-    ASSERT_TRUE(WaitForWindow("重新提交表单")) << "no question";
-    const auto requests = Requests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "POST /test/slow_upload"), 0)
-        << "sent before the user answered";
-    x_.Key("Return");  // 重新提交
-    ASSERT_TRUE(WaitForRequest("POST /test/slow_upload"));
+    auto retry = [&] {
+        ClickAt(PageX(400), PageY(400));
+        x_.Key("Tab");
+        x_.Key("Return");
+    };
+    const std::string post = "POST /test/slow_upload";
+    retry();
+    ASSERT_TRUE(WaitForWindow(kQuestion)) << "no question";
+    x_.Key("Escape");  // 取消
+    ASSERT_TRUE(WaitForWindow(kQuestion, false));
+    retry();  // asked again: the first answer sent nothing, or its request would be first
+    ASSERT_TRUE(WaitForWindow(kQuestion)) << "no question the second time";
+    auto requests = Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), post), 0)
+        << "sent before the user said so";
+    x_.Key("Return");  // 重新提交, the default
+    ASSERT_TRUE(WaitForRequest(post));
     ASSERT_TRUE(WaitForLoad("/test/slow_upload"));
     page = MainPaneText();
     EXPECT_NE(page.find("备注：第三单元作业"), std::string::npos) << page;
+    requests = Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), post), 1);
 }
 
 }  // namespace
