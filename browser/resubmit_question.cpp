@@ -39,6 +39,7 @@ void ResubmitQuestion::Response(GtkWidget* dialog, int response, ResubmitQuestio
         return;
     self->answered_ = true;
     gtk_widget_hide(dialog);
+    self->modal_.reset();  // the windows take input again, the page's first
     if (response == GTK_RESPONSE_ACCEPT)
         self->resend_();
 }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "client_fixture.h"
@@ -96,9 +97,20 @@ TEST_F(SilenceTest, ABigUploadAtTwoMegabytesASecondArrivesWholeAndItsAnswerShows
     ClickSend();
     ASSERT_TRUE(WaitForRequest("POST /test/slow_upload"));
     const Clock::time_point sent = Clock::now();
-    ASSERT_TRUE(WaitForLoad("/test/slow_upload", 0, 200s)) << "no answer shown";
+    // The answer's load, looking every 10 s whether the error page came in its place.
+    std::string page;
+    bool answered = false;
+    while (!answered && SecondsSince(sent) < 200) {
+        answered = WaitForLoad("/test/slow_upload", 0, 10s);
+        if (!answered) {
+            page = MainPaneText();
+            ASSERT_EQ(page.find(kNoAnswer), std::string::npos)
+                << "cut off " << SecondsSince(sent) << " s after the request: " << page;
+        }
+    }
+    ASSERT_TRUE(answered) << "no answer shown";
     const double seconds = SecondsSince(sent);
-    std::string page = MainPaneText();
+    page = MainPaneText();
     EXPECT_NE(page.find("收到 " + std::to_string(kUploadBytes) + " 字节"), std::string::npos)
         << page;
     EXPECT_NE(page.find("lesson-video.mp4"), std::string::npos) << page;
@@ -161,9 +173,15 @@ TEST_F(SilenceTest, AHostThatSendsNothingGetsTheErrorPageAfterThirtySeconds) {
 }
 
 // A form sent while the portal was down: 重试 asks first, and the form then goes again with
-// its fields.
+// its fields and its file.
 TEST_F(SilenceTest, RetryAfterAFailedFormAsksBeforeSendingItAgain) {
     ASSERT_NO_FATAL_FAILURE(Start(kUploadPage));
+    std::ofstream(home_ / "homework.txt") << std::string(1234, 'h');
+    ClickFileButton();
+    ASSERT_TRUE(WaitForWindow("选择要上传的文件")) << "no open dialog";
+    x_.Key("Down");
+    x_.Key("Return");
+    ASSERT_TRUE(WaitForWindow("选择要上传的文件", false));
     portal_->Signal(SIGTERM);
     ASSERT_TRUE(portal_->Wait(5s).has_value()) << "the portal did not stop";
     ClickSend();
@@ -193,6 +211,8 @@ TEST_F(SilenceTest, RetryAfterAFailedFormAsksBeforeSendingItAgain) {
     ASSERT_TRUE(WaitForLoad("/test/slow_upload"));
     page = MainPaneText();
     EXPECT_NE(page.find("备注：第三单元作业"), std::string::npos) << page;
+    EXPECT_NE(page.find("homework.txt"), std::string::npos) << page;
+    EXPECT_NE(page.find("收到 1234 字节"), std::string::npos) << page;
     requests = Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), post), 1);
 }
