@@ -9,6 +9,8 @@
 //                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered) shown,
 //                                                      or saved (response_policy.h)
+//   authenticate                                   ->  (none; the engine's sign-in sheet,
+//                                                      which holds the request for the user)
 //   load-changed STARTED                           ->  DownloadBegin
 //   load-changed FINISHED                          ->  DownloadComplete (a failed load, and one
 //                                                      superseded by a newer one, finish too)
@@ -43,6 +45,7 @@
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
 #include "browser/response_policy.h"
+#include "browser/network_activity.h"
 #include "browser/user_browser.h"
 #include "browser/web_address.h"
 #include "browser/web_browser.h"
@@ -117,7 +120,10 @@ gboolean DestroyView(gpointer view) {
 }  // namespace
 
 WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
-    : pane_(pane), events_(events), keys_(pane.Widget()) {}
+    : pane_(pane),
+      events_(events),
+      keys_(pane.Widget()),
+      silence_(NetworkBytesMoved, [this] { NoAnswer(); }) {}
 
 WebKitControl::~WebKitControl() {
     if (!view_)
@@ -126,6 +132,7 @@ WebKitControl::~WebKitControl() {
     upload_.reset();
     leaveQuestion_.reset();
     keys_.ViewChanged(nullptr);
+    resubmit_.reset();
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
@@ -242,6 +249,10 @@ void WebKitControl::Host(WebKitWebView* view) {
         announced_ = false;
         leaveQuestion_.reset();
         address_.clear();
+        silence_.Stop();
+        signInHolds_ = false;
+        failedForm_ = {};
+        resubmit_.reset();
     }
     view_ = view;
     // On an error: the engine's own way for a navigation, no new window, and a file request
@@ -255,6 +266,8 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "script-dialog", G_CALLBACK(tk::Guarded<&ScriptDialog>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
+    // On an error: the engine's sign-in sheet all the same.
+    g_signal_connect(view, "authenticate", G_CALLBACK(tk::Guarded<&Authenticate>), this);
     g_signal_connect(view, "enter-fullscreen",
                      G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "leave-fullscreen",
@@ -283,7 +296,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         self->watch_.Answered();
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         LoadOrder::Settled(view);
         DecideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
         return TRUE;
@@ -299,6 +312,12 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 
     const char* uri = webkit_uri_request_get_uri(request);  // NULL for a request without one
     std::string url = uri ? uri : "";
+    if (self->AskedToResubmit(action, url)) {
+        self->watch_.Answered();
+        webkit_policy_decision_ignore(decision);
+        LoadOrder::Settled(view);
+        return TRUE;
+    }
     int flags = 0;
     std::string targetFrameName = frameName ? frameName : "";
     RequestBody postData = BodyOf(request);
@@ -307,6 +326,8 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
     if (!cancel) {
         self->announced_ = true;
+        self->lastAddress_ = url;
+        self->lastBody_ = postData;
         return FALSE;  // the engine's default: go on
     }
     self->watch_.Answered();
@@ -331,27 +352,29 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
             self->errorPage_ = ErrorPageLoad::kNone;
         return;
     }
+    self->signInHolds_ = false;  // the sheet's request went on, or the load moved past it
     switch (event) {
     case WEBKIT_LOAD_STARTED:
         self->unanswered_ = false;
-        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
+        self->failedForm_ = {};
+        self->silence_.Wait();
         self->loading_ = true;
         self->announced_ = false;
         self->events_.DownloadBegin();
         break;
     case WEBKIT_LOAD_REDIRECTED:  // answered with a redirect; the new address must answer too
-        self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
+        self->silence_.Wait();
         LoadOrder::Settled(view);
         break;
     case WEBKIT_LOAD_FINISHED:  // a load that failed before any answer finishes too
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         LoadOrder::Settled(view);
         self->loading_ = false;
         self->announced_ = false;  // whatever the pane announced meanwhile ends here too
         self->events_.DownloadComplete();
         break;
     case WEBKIT_LOAD_COMMITTED:
-        self->answerTimer_.Stop();
+        self->silence_.Stop();
         break;
     }
 }
@@ -363,6 +386,10 @@ gboolean WebKitControl::LoadFailed(WebKitWebView* view, WebKitLoadEvent, const c
         return TRUE;  // nothing to show
     if (!self->everShown_)
         return FALSE;  // the pop-up catcher's: nobody sees it
+    // A form that failed is sent again from the page's 重试 only once the user says so.
+    bool form = !self->lastBody_.empty() && uri && self->lastAddress_ == uri;
+    self->failedForm_ = form ? self->lastBody_ : RequestBody();
+    self->failedFormAddress_ = form ? uri : "";
     ShowErrorPage(view, uri, unanswered ? kReasonNoAnswer : FailureReason(error));
     return TRUE;
 }
@@ -489,7 +516,8 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     // The engine finishes no load of a process that is gone: the pane's events do. An error
     // page of ours cut short by it is over too, or it would mute the next load's events.
     LoadOrder::Settled(view);
-    self->answerTimer_.Stop();
+    self->silence_.Stop();
+    self->signInHolds_ = false;
     self->unanswered_ = false;
     self->errorPage_ = ErrorPageLoad::kNone;
     self->leaveQuestion_.reset();  // the page that asked is gone

@@ -10,6 +10,9 @@
 #include "browser/leave_page_question.h"
 #include "browser/page_keys.h"
 #include "browser/process_watch.h"
+#include "browser/request_body.h"
+#include "browser/resubmit_question.h"
+#include "browser/silence_watch.h"
 #include "browser/web_control.h"
 #include "toolkit/clock.h"
 
@@ -43,8 +46,9 @@ public:
     // The view loads the error page next (ShowErrorPage): that load raises no events.
     void ErrorPageComing() { errorPage_ = ErrorPageLoad::kComing; }
 
-    // A load that has had no answer for this long fails with the error page.
-    static constexpr unsigned kNoAnswerMilliseconds = 30000;
+    // A load waiting for its answer fails with the error page once no byte has moved for this
+    // long (silence_watch.h).
+    static constexpr unsigned kNoAnswerMilliseconds = SilenceWatch::kLimitMilliseconds;
 
 private:
     // The view is made on first need, so a pane never used costs no web process.
@@ -67,6 +71,14 @@ private:
     void NavigationEndedWithoutLoad();
     static void Mapped(GtkWidget* view, WebKitControl* self);
     void NoAnswer();
+    static gboolean Authenticate(WebKitWebView* view, WebKitAuthenticationRequest* request,
+                                 WebKitControl* self);
+    static gboolean WatchSignInSheet(gpointer view);
+    static void SignInSheetGone(GtkWidget* sheet, WebKitWebView* view);
+    static void AuthenticationCancelled(WebKitAuthenticationRequest*, WebKitWebView* view);
+    void SignInAnswered();
+    // A click on the error page's 重试 after a failed form: asked about first.
+    bool AskedToResubmit(WebKitNavigationAction* action, const std::string& url);
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
                              WebKitControl* self);
     static gboolean UserInput(GtkWidget* view, GdkEvent* event, WebKitControl* self);
@@ -86,11 +98,18 @@ private:
     // The error page's load: asked for, then started (the failed load finishes in between).
     enum class ErrorPageLoad { kNone, kComing, kStarted };
     ErrorPageLoad errorPage_ = ErrorPageLoad::kNone;
-    tk::Timer answerTimer_;       // from a load's start until its first answer
+    SilenceWatch silence_;        // from a request's start until its answer begins
+    bool signInHolds_ = false;    // the engine's sign-in sheet holds a waiting request
     bool unanswered_ = false;     // the current load was stopped for want of an answer
     bool unusedPress_ = false;  // a press since the last pop-up sent to the user's browser
     std::unique_ptr<OpenDialog> upload_;
     PageKeys keys_;  // find, zoom, print; the find bar lies in the pane
+    // The latest navigation let go, and the failed form the error page shows, if any.
+    std::string lastAddress_;
+    RequestBody lastBody_;
+    std::string failedFormAddress_;
+    RequestBody failedForm_;
+    std::unique_ptr<ResubmitQuestion> resubmit_;
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading

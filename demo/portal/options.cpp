@@ -13,6 +13,7 @@ namespace portal {
 const char* const kUsage =
     "Usage: tandrel-demo-portal [--portal-port N] [--public-port N] [--load-beacon]\n"
     "                           [--delay-ms N] [--redirect PATH=TARGET]... [--files DIR]\n"
+    "                           [--trickle-port N]\n"
     "Serves the portal pages (/chuzhong/personal/) on 127.0.0.1:8610 and the public site\n"
     "pages (/company/client/) on 127.0.0.1:8611 and [::1]:8611, and test pages (/test/) on\n"
     "both. One line per request on standard output: METHOD PORT PATH[?QUERY].\n"
@@ -25,13 +26,17 @@ const char* const kUsage =
     "                   answer PATH (any query) with a redirect (302) to TARGET on the same\n"
     "                   host; both begin with '/'; may be given more than once\n"
     "  --files DIR      serve the files of the folder DIR as /test/files/NAME\n"
+    "  --trickle-port N serve /test/trickle (an answer that trickles for 36 s) and\n"
+    "                   /test/silent (none at all) on 127.0.0.1:N\n"
     "  --help           show this text\n";
 
 namespace {
 
 constexpr int kMaxDelayMs = 30000;
 
-enum OptionId { kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kRedirect, kFiles, kHelp };
+enum OptionId {
+    kPortalPort = 1, kPublicPort, kLoadBeacon, kDelay, kRedirect, kFiles, kTricklePort, kHelp
+};
 
 const option kLongOptions[] = {
     {"portal-port", required_argument, nullptr, kPortalPort},
@@ -40,6 +45,7 @@ const option kLongOptions[] = {
     {"delay-ms", required_argument, nullptr, kDelay},
     {"redirect", required_argument, nullptr, kRedirect},
     {"files", required_argument, nullptr, kFiles},
+    {"trickle-port", required_argument, nullptr, kTricklePort},
     {"help", no_argument, nullptr, kHelp},
     {nullptr, 0, nullptr, 0},
 };
@@ -122,6 +128,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             }
             options.filesFolder = optarg;
             break;
+        case kTricklePort:
+            if (!ParsePort(optarg, options.tricklePort)) {
+                parsed.error = std::string("--trickle-port: '") + optarg +
+                               "' is not a port number from 1 to 65535";
+                return parsed;
+            }
+            break;
         case kHelp:
             options.help = true;
             break;
@@ -139,6 +152,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     if (options.portalPort == options.publicPort) {
         parsed.error = "the portal and the public site need two different ports";
+    } else if (options.tricklePort == options.portalPort ||
+               options.tricklePort == options.publicPort) {
+        parsed.error = "the trickling host needs a port of its own";
     }
     return parsed;
 }

@@ -16,6 +16,7 @@
 #include "html.h"
 #include "pages.h"
 #include "test_files.h"
+#include "slow_pages.h"
 
 namespace portal {
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 16;                // per listener
 constexpr std::size_t kMaxPayloadBytes = 2 * 1024 * 1024;  // any request body
+// On the public site, whose test pages hold the slow upload of 200 MB.
+constexpr std::size_t kMaxPublicPayloadBytes = 256 * 1024 * 1024;
 constexpr time_t kKeepAliveSeconds = 2;                    // also bounds how long a stop takes
 constexpr std::size_t kKeepAliveRequests = 100;
 
@@ -98,7 +101,7 @@ const char* AllowHeader(Methods methods) {
 }
 
 const Route* FindRoute(Site site, const std::string& path) {
-    for (auto routes : {PortalRoutes(), TestRoutes(), FileRoutes()}) {
+    for (auto routes : {PortalRoutes(), TestRoutes(), FileRoutes(), SlowRoutes()}) {
         auto it = std::ranges::find_if(routes, [&](const Route& route) {
             return route.path == path && Serves(site, route.site);
         });
@@ -116,7 +119,9 @@ bool IsHtml(const httplib::Response& response) {
 }  // namespace
 
 PortalServer::PortalServer(const Options& options)
-    : options_(options), context_{accounts_, stop_, options.loadBeacon, options.portalPort} {}
+    : options_(options),
+      context_{accounts_, stop_, options.loadBeacon, options.portalPort, options.tricklePort},
+      trickle_(log_, stop_, options.publicPort, options.loadBeacon) {}
 
 PortalServer::~PortalServer() { Stop(); }
 
@@ -124,7 +129,7 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
     auto server = std::make_unique<httplib::Server>();
     server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server->set_socket_options(SocketOptions);
-    server->set_payload_max_length(kMaxPayloadBytes);
+    server->set_payload_max_length(site == Site::kPublic ? kMaxPublicPayloadBytes : kMaxPayloadBytes);
     server->set_keep_alive_timeout(kKeepAliveSeconds);
     server->set_keep_alive_max_count(kKeepAliveRequests);
 
@@ -141,6 +146,8 @@ std::unique_ptr<httplib::Server> PortalServer::MakeServer(Site site, int port) {
             stop_.SleepFor(std::chrono::milliseconds(options_.delayMs));
         Dispatch(site, request, response);
     };
+    if (site == Site::kPublic)
+        AddSlowUpload(*server, context_);  // ahead of the dispatch, which reads bodies whole
     server->Get(".*", dispatch);
     server->Post(".*", dispatch);
     server->Put(".*", dispatch);
@@ -237,6 +244,13 @@ std::string PortalServer::Start() {
         }
         listeners_.push_back({plan.site, plan.host, plan.port, std::move(server), {}});
     }
+    if (options_.tricklePort) {
+        std::string why = trickle_.Start(options_.tricklePort);
+        if (!why.empty()) {
+            listeners_.clear();
+            return why;
+        }
+    }
     for (Listener& listener : listeners_) {
         httplib::Server* server = listener.server.get();
         std::string where = HostAndPort(listener.host, listener.port);
@@ -286,6 +300,7 @@ void PortalServer::Stop() {
         }
     }
     listeners_.clear();
+    trickle_.Stop();
 }
 
 }  // namespace portal

@@ -13,6 +13,7 @@
 #include "request_log.h"
 #include "routes.h"
 #include "stop_signal.h"
+#include "trickle_host.h"
 
 namespace portal {
 
@@ -49,6 +50,7 @@ private:
     Context context_;
     RequestLog log_;
     std::vector<Listener> listeners_;
+    TrickleHost trickle_;
     std::atomic<bool> stopping_ = false;
     std::atomic<bool> failed_ = false;
 };

@@ -20,6 +20,7 @@ struct Context {
     StopSignal& stop;
     bool loadBeacon;
     int portalPort;  // for test pages that lead to the portal from either host
+    int tricklePort = 0;  // the trickling host's (trickle_host.h); 0 when there is none
 };
 
 using RouteHandler = void (*)(Context& context, const httplib::Request& request,
@@ -32,10 +33,11 @@ struct Route {
     RouteHandler handler;
 };
 
-// The pages of the two hosts (portal_routes.cpp), the pages for tests (test_routes.cpp) and
-// those around the files of --files (file_routes.cpp).
+// The pages of the two hosts (portal_routes.cpp), the pages for tests (test_routes.cpp,
+// slow_pages.cpp) and those around the files of --files (file_routes.cpp).
 std::span<const Route> PortalRoutes();
 std::span<const Route> TestRoutes();
+std::span<const Route> SlowRoutes();
 std::span<const Route> FileRoutes();
 
 constexpr std::string_view kHtml = "text/html; charset=utf-8";

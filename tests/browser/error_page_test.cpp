@@ -9,8 +9,11 @@
 #include <gmock/gmock.h>
 
 #include "browser/error_page.h"
+#include "browser/network_activity.h"
+#include "browser/silence_watch.h"
 #include "browser/webkit_control.h"
 #include "tests/browser/pane_fixture.h"
+#include "tests/browser/quiet_host.h"
 #include "tests/support/manual_clock.h"
 
 namespace browser_test {
@@ -279,21 +282,29 @@ TEST_F(ErrorPageTest, RefreshOnTheErrorPageTriesTheAddressAgain) {
     EXPECT_THAT(Text(*w), HasSubstr(browser::kReasonRefused));
 }
 
-// The no-answer limit on the test's clock: not a millisecond early, and not for a load that
-// was answered.
+// The no-answer limit on the test's clock: a host that takes the request and sends nothing
+// fails 30 s after the last byte moved, not a millisecond early; the request's own bytes may
+// have gone out before the limit's first reading or after it, one look (1 s) later at most.
+// And not for a load that was answered.
 TEST_F(ErrorPageTest, AHostThatNeverAnswersFailsAfterThirtySeconds) {
     tk::test::ManualClock clock;
-    SilentHost host;
+    QuietHost host;
     std::string url = host.Url("/never");
+    std::uint64_t before = browser::NetworkBytesMoved().value_or(0);
     w->Navigate(url);
     ASSERT_TRUE(RunUntil([&] { return events.Has("w DownloadBegin"); }));
+    std::string request = host.ReadRequest();
+    ASSERT_THAT(request, HasSubstr("GET /never"));
+    ASSERT_TRUE(RunUntil([&] {
+        return browser::NetworkBytesMoved().value_or(0) >= before + request.size();
+    })) << "the request's bytes were not counted";
 
     clock.Advance(browser::WebKitControl::kNoAnswerMilliseconds - 1);
     RunFor(300ms);
     EXPECT_EQ(Completed(*w), 0) << "gave up early";
     EXPECT_TRUE(webkit_web_view_is_loading(ViewOf(*w)));
 
-    clock.Advance(1);
+    clock.Advance(browser::SilenceWatch::kLookMilliseconds + 1);
     ASSERT_TRUE(WaitForErrorPage(*w));
     RunFor(200ms);
     EXPECT_THAT(events.Lines(),

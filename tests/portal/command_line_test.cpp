@@ -94,6 +94,9 @@ const BadCommandLine kBadCommandLines[] = {
     {{"--files", "/etc/hostname"}, "--files: '/etc/hostname' is not a folder"},
     {{"--redirect", "/a?x=1=/b"}, "--redirect: '/a?x=1=/b'"},
     {{"--redirect", "a=/b"}, "--redirect: 'a=/b'"},
+    {{"--trickle-port", "0"}, "--trickle-port: '0' is not a port number"},
+    {{"--trickle-port", "x1"}, "--trickle-port: 'x1' is not a port number"},
+    {{"--public-port", "9001", "--trickle-port", "9001"}, "the trickling host needs a port of its own"},
 };
 
 TEST(CommandLineTest, BadOptionsExitWithCodeTwoAndSayWhy) {
@@ -110,7 +113,7 @@ TEST(CommandLineTest, HelpListsTheOptions) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
          {"--portal-port", "--public-port", "--load-beacon", "--delay-ms", "--redirect",
-          "--files"}) {
+          "--files", "--trickle-port"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
 }
