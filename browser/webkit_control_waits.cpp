@@ -62,7 +62,7 @@ bool WebKitControl::AskedToResubmit(WebKitNavigationAction* action, const std::s
         return false;
     if (!resubmit_ || resubmit_->Answered()) {
         resubmit_ = std::make_unique<ResubmitQuestion>(Window(), [this, url, body = failedForm_] {
-            Navigate(url, body);
+            Navigate(url, body, {});  // the held request carries its own headers
         });
     }
     return true;
