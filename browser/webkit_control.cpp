@@ -13,6 +13,8 @@
 //                                                      superseded by a newer one, finish too)
 //   notify::uri with no load under way             ->  DownloadComplete after a BeforeNavigate:
 //                                                      the navigation stayed in the document
+//   resource-load-started, a frame's document      ->  DownloadBegin, and DownloadComplete at
+//   with no load under way                             its resource's "finished" (frame_loads.h)
 //   script-dialog, leave-page question             ->  our own question; DownloadComplete after
 //                                                      a BeforeNavigate when the user stays
 //   load-failed                                    ->  (none; our error page in place of the
@@ -232,6 +234,7 @@ void WebKitControl::Host(WebKitWebView* view) {
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
         g_idle_add(tk::Guarded<&DestroyView>, view_);
         watch_.ViewReplaced();
+        frames_.Forget();
         loading_ = false;
         announced_ = false;
         leaveQuestion_.reset();
@@ -245,6 +248,8 @@ void WebKitControl::Host(WebKitWebView* view) {
     // On an error there: the engine's own error page.
     g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
     g_signal_connect(view, "notify::uri", G_CALLBACK(tk::Guarded<&UriChanged>), this);
+    g_signal_connect(view, "resource-load-started", G_CALLBACK(tk::Guarded<&ResourceLoadStarted>),
+                     this);
     // On an error there: the engine's own sheet.
     g_signal_connect(view, "script-dialog", G_CALLBACK(tk::Guarded<&ScriptDialog>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
@@ -296,11 +301,15 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
     self->events_.BeforeNavigate(url, flags, targetFrameName, postData, headers, cancel);
     if (!cancel) {
         self->announced_ = true;
+        if (!self->loading_)
+            self->frames_.Expect(url);  // unless its load begins, a frame's
         return FALSE;  // the engine's default: go on
     }
     self->watch_.Answered();
     webkit_policy_decision_ignore(decision);
     LoadOrder::Settled(view);
+    if (!self->loading_ && !self->frames_.Busy())
+        self->events_.DownloadComplete();  // it loads nothing: the navigation announced is over
     return TRUE;
 }
 
@@ -324,6 +333,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
     case WEBKIT_LOAD_STARTED:
         self->unanswered_ = false;
         self->answerTimer_.Start(kNoAnswerMilliseconds, [self] { self->NoAnswer(); });
+        self->frames_.Forget();  // this load ends with its frames'
         self->loading_ = true;
         self->announced_ = false;
         self->events_.DownloadBegin();
@@ -390,8 +400,15 @@ gboolean WebKitControl::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
     return TRUE;
 }
 
+void WebKitControl::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                        WebKitURIRequest* request, WebKitControl* self) {
+    if (!self->loading_)
+        self->frames_.ResourceStarted(view, resource, request);
+}
+
 void WebKitControl::NavigationEndedWithoutLoad() {
     announced_ = false;
+    frames_.ExpectNothing();
     events_.DownloadComplete();
 }
 
@@ -478,7 +495,8 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     self->errorPage_ = ErrorPageLoad::kNone;
     self->leaveQuestion_.reset();  // the page that asked is gone
     bool wasLoading = std::exchange(self->loading_, false);
-    if (wasLoading)
+    bool frameWasLoading = self->frames_.Forget();
+    if (wasLoading || frameWasLoading)
         self->events_.DownloadComplete();
     // The memory watch ends a process with a signal, which the engine reports as a crash.
     if (reason == WEBKIT_WEB_PROCESS_CRASHED && WebProcessEndedForMemory())
