@@ -22,30 +22,38 @@ gboolean Unref(gpointer resource) {
 
 }  // namespace
 
-FrameLoads::FrameLoads(std::function<void()> began, std::function<void()> ended)
-    : began_(std::move(began)), ended_(std::move(ended)) {}
+FrameLoads::FrameLoads(std::function<void()> began, std::function<void()> ended,
+                       std::function<void()> stayed)
+    : began_(std::move(began)), ended_(std::move(ended)), stayed_(std::move(stayed)) {}
 
 FrameLoads::~FrameLoads() {
+    Unwatch();
+}
+
+// References kept until we disconnect: a view being destroyed may not be finalized under us.
+void FrameLoads::Watch(WebKitWebView* view) {
+    Unwatch();
+    view_ = WEBKIT_WEB_VIEW(g_object_ref(view));
+    history_ = WEBKIT_BACK_FORWARD_LIST(g_object_ref(webkit_web_view_get_back_forward_list(view)));
+    g_signal_connect(view_, "resource-load-started", G_CALLBACK(tk::Guarded<&ResourceStarted>),
+                     this);
+    g_signal_connect(history_, "changed", G_CALLBACK(tk::Guarded<&HistoryChanged>), this);
+}
+
+void FrameLoads::Unwatch() {
     Forget();
+    if (!view_)
+        return;
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(history_, this);
+    g_object_unref(history_);
+    g_object_unref(view_);
+    history_ = nullptr;
+    view_ = nullptr;
 }
 
 void FrameLoads::Expect(const std::string& url) {
     expected_.push_back(WithoutFragment(url));
-}
-
-void FrameLoads::ResourceStarted(WebKitWebView* view, WebKitWebResource* resource,
-                                 WebKitURIRequest* request) {
-    if (expected_.empty() || resource == webkit_web_view_get_main_resource(view))
-        return;
-    const char* uri = webkit_uri_request_get_uri(request);
-    auto expected = std::find(expected_.begin(), expected_.end(), WithoutFragment(uri ? uri : ""));
-    if (expected == expected_.end())
-        return;  // a picture, a script, ... of a page or frame
-    expected_.erase(expected);
-    loading_.push_back(WEBKIT_WEB_RESOURCE(g_object_ref(resource)));
-    // Emitted last whatever the end: in, failed, called off, taken over by a download.
-    g_signal_connect(resource, "finished", G_CALLBACK(tk::Guarded<&ResourceFinished>), this);
-    began_();
 }
 
 bool FrameLoads::Forget() {
@@ -58,6 +66,22 @@ bool FrameLoads::Forget() {
     return busy;
 }
 
+void FrameLoads::ResourceStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                 WebKitURIRequest* request, FrameLoads* self) {
+    if (self->expected_.empty() || resource == webkit_web_view_get_main_resource(view))
+        return;
+    const char* uri = webkit_uri_request_get_uri(request);
+    auto& expected = self->expected_;
+    auto found = std::find(expected.begin(), expected.end(), WithoutFragment(uri ? uri : ""));
+    if (found == expected.end())
+        return;  // a picture, a script, ... of a page or frame
+    expected.erase(found);
+    self->loading_.push_back(WEBKIT_WEB_RESOURCE(g_object_ref(resource)));
+    // Emitted last whatever the end: in, failed, called off, taken over by a download.
+    g_signal_connect(resource, "finished", G_CALLBACK(tk::Guarded<&ResourceFinished>), self);
+    self->began_();
+}
+
 void FrameLoads::ResourceFinished(WebKitWebResource* resource, FrameLoads* self) {
     auto found = std::find(self->loading_.begin(), self->loading_.end(), resource);
     if (found == self->loading_.end())
@@ -66,6 +90,15 @@ void FrameLoads::ResourceFinished(WebKitWebResource* resource, FrameLoads* self)
     g_signal_handlers_disconnect_by_data(resource, self);
     g_idle_add(tk::Guarded<&Unref>, resource);
     self->ended_();
+}
+
+// A frame's document that loads is in the history once it commits, while it is still loading.
+void FrameLoads::HistoryChanged(WebKitBackForwardList*, WebKitBackForwardListItem* added,
+                                gpointer, FrameLoads* self) {
+    if (!added || self->expected_.empty() || self->Busy())
+        return;
+    self->expected_.clear();
+    self->stayed_();
 }
 
 }  // namespace browser

@@ -13,8 +13,10 @@
 //                                                      superseded by a newer one, finish too)
 //   notify::uri with no load under way             ->  DownloadComplete after a BeforeNavigate:
 //                                                      the navigation stayed in the document
-//   resource-load-started, a frame's document      ->  DownloadBegin, and DownloadComplete at
-//   with no load under way                             its resource's "finished" (frame_loads.h)
+//   resource-load-started, a frame's document,     ->  DownloadBegin; DownloadComplete at its
+//   with no load under way                             resource's "finished" (frame_loads.h)
+//   back-forward list grown, with no load and no   ->  DownloadComplete after a BeforeNavigate:
+//   frame's document under way                         it stayed in its frame's document
 //   script-dialog, leave-page question             ->  our own question; DownloadComplete after
 //                                                      a BeforeNavigate when the user stays
 //   load-failed                                    ->  (none; our error page in place of the
@@ -115,7 +117,17 @@ gboolean DestroyView(gpointer view) {
 }  // namespace
 
 WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
-    : pane_(pane), events_(events) {}
+    : pane_(pane),
+      events_(events),
+      frames_([this] { events_.DownloadBegin(); },
+              [this] {
+                  announced_ = false;
+                  events_.DownloadComplete();
+              },
+              [this] {
+                  if (announced_)
+                      NavigationEndedWithoutLoad();
+              }) {}
 
 WebKitControl::~WebKitControl() {
     if (!view_)
@@ -123,6 +135,7 @@ WebKitControl::~WebKitControl() {
     // Disconnect first so that nothing reaches a pane that is going away.
     upload_.reset();
     leaveQuestion_.reset();
+    frames_.Unwatch();
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
@@ -234,7 +247,6 @@ void WebKitControl::Host(WebKitWebView* view) {
         gtk_container_remove(GTK_CONTAINER(pane), GTK_WIDGET(view_));
         g_idle_add(tk::Guarded<&DestroyView>, view_);
         watch_.ViewReplaced();
-        frames_.Forget();
         loading_ = false;
         announced_ = false;
         leaveQuestion_.reset();
@@ -248,8 +260,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     // On an error there: the engine's own error page.
     g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
     g_signal_connect(view, "notify::uri", G_CALLBACK(tk::Guarded<&UriChanged>), this);
-    g_signal_connect(view, "resource-load-started", G_CALLBACK(tk::Guarded<&ResourceLoadStarted>),
-                     this);
+    frames_.Watch(view);
     // On an error there: the engine's own sheet.
     g_signal_connect(view, "script-dialog", G_CALLBACK(tk::Guarded<&ScriptDialog>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
@@ -398,12 +409,6 @@ gboolean WebKitControl::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
             self->NavigationEndedWithoutLoad();
     });
     return TRUE;
-}
-
-void WebKitControl::ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
-                                        WebKitURIRequest* request, WebKitControl* self) {
-    if (!self->loading_)
-        self->frames_.ResourceStarted(view, resource, request);
 }
 
 void WebKitControl::NavigationEndedWithoutLoad() {

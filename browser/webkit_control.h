@@ -65,8 +65,6 @@ private:
     static gboolean ScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog,
                                  WebKitControl* self);
     void NavigationEndedWithoutLoad();
-    static void ResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
-                                    WebKitURIRequest* request, WebKitControl* self);
     static void Mapped(GtkWidget* view, WebKitControl* self);
     void NoAnswer();
     static GtkWidget* Create(WebKitWebView* view, WebKitNavigationAction* action,
@@ -96,11 +94,9 @@ private:
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading
     std::unique_ptr<LeavePageQuestion> leaveQuestion_;
-    // A frame's navigation outside a load of the page raises a pair of its own.
-    FrameLoads frames_{[this] { events_.DownloadBegin(); }, [this] {
-                           announced_ = false;
-                           events_.DownloadComplete();
-                       }};
+    // A frame's navigation outside a load of the page: a pair of its own, or a DownloadComplete
+    // when it stays in the frame's document.
+    FrameLoads frames_;
     // The address of the view's latest load: the engine forgets one its process never
     // committed when that process ends, and that is the one to load again.
     std::string address_;

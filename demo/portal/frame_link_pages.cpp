@@ -24,12 +24,15 @@ std::optional<std::string> FramedPage(std::string_view n) {
     if (n.size() != 1 || n[0] < '0' || n[0] > '2')
         return std::nullopt;
     int page = n[0] - '0';
-    std::string next = std::to_string((page + 1) % 3);
+    std::string link = page < 2 ? "framed.html?n=" + std::to_string(page + 1) : "#end";
     return Document("框架里的第 " + std::string(n) + " 页",
-                    "<a id=\"next\" href=\"framed.html?n=" + next +
+                    "<a id=\"next\" href=\"" + link +
                         "\" style=\"position:fixed;left:0;top:0;width:100%;height:100%;"
                         "background:" + kFramedColors[page] + "\">第 " + std::string(n) +
-                        " 页：打开第 " + next + " 页</a>\n");
+                        " 页：打开 " + link + "</a>\n<p id=\"end\">页尾</p>\n"
+                        "<script>addEventListener(\"hashchange\",function(){"
+                        "document.getElementById(\"next\").style.background=\"#ff0000\";"
+                        "fetch(\"echo?via=framed-anchor-done\")})</script>\n");
 }
 
 }  // namespace portal

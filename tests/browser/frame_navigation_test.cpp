@@ -1,7 +1,8 @@
 // A frame's navigation once its page is in, on the real engine: the engine reports no load for
 // it, so the pane raises a DownloadBegin and DownloadComplete pair of its own around the frame's
-// document, whatever its end; one the handler cancels ends at once. A frame's navigation during
-// a load of the page ends with that load, once.
+// document, whatever its end, and just the DownloadComplete for one that stays in the frame's
+// document (an anchor); one the handler cancels ends at once. A frame's navigation during a load
+// of the page ends with that load, once.
 #include <gmock/gmock.h>
 
 #include "tests/browser/pane_fixture.h"
@@ -34,18 +35,23 @@ protected:
 TEST_F(FrameNavigationTest, AFrameLoadedAfterThePageRaisesAPairOfItsOwn) {
     struct Case {
         const char* what;
-        std::string script;
+        std::string script;       // none: the page's link, aimed at `target`
         std::string target;       // what the frame is sent to
         const char* frameTitle;   // what the frame shows then
+        bool loads;               // a pair around the frame's document, or just its end
     };
     const std::string link = "document.getElementById('to-frame').click();''";
     const std::string inner = "frames[0].document.getElementById('next').click();''";
     const Case cases[] = {
-        {"a link aimed at the frame", link, "/test/framed.html?n=1", "框架里的第 1 页"},
-        {"a link inside the frame", inner, "/test/framed.html?n=2", "框架里的第 2 页"},
+        {"a link aimed at the frame", link, "/test/framed.html?n=1", "框架里的第 1 页", true},
+        {"a link inside the frame", inner, "/test/framed.html?n=2", "框架里的第 2 页", true},
+        {"an anchor link inside the frame", inner, "/test/framed.html?n=2#end", "框架里的第 2 页",
+         false},
+        {"the frame's script moving to an anchor", "frames[0].location.hash='again';''",
+         "/test/framed.html?n=2#again", "框架里的第 2 页", false},
         {"a link aimed at the frame, to an anchor of another page", "",
-         "/test/framed.html?n=0#next", "框架里的第 0 页"},
-        {"an answer that is no page", "", "/test/framed.html?n=9", "出错了 - Tandrel资源平台"},
+         "/test/framed.html?n=0#next", "框架里的第 0 页", true},
+        {"an answer that is no page", "", "/test/framed.html?n=9", "出错了 - Tandrel资源平台", true},
     };
     ASSERT_NO_FATAL_FAILURE(OpenFramePage());
     for (const Case& c : cases) {
@@ -57,14 +63,22 @@ TEST_F(FrameNavigationTest, AFrameLoadedAfterThePageRaisesAPairOfItsOwn) {
             RunScript(ViewOf(*w), c.script);
         ASSERT_TRUE(WaitForCompleted(*w, 1));
         ASSERT_TRUE(RunUntil([&] { return FrameTitle() == c.frameTitle; })) << FrameTitle();
-        EXPECT_THAT(events.Lines(), ElementsAre("w BeforeNavigate " + portal.Url(c.target),
-                                                "w DownloadBegin", "w DownloadComplete"));
-        std::string asked = c.target.substr(0, c.target.find('#'));
-        EXPECT_TRUE(portal.Logged(portal.Line("GET", asked))) << asked;
+        std::vector<std::string> expected = {"w BeforeNavigate " + portal.Url(c.target)};
+        if (c.loads)
+            expected.push_back("w DownloadBegin");
+        expected.push_back("w DownloadComplete");
+        EXPECT_THAT(events.Lines(), ElementsAreArray(expected));
+        if (c.loads) {
+            std::string asked = c.target.substr(0, c.target.find('#'));
+            EXPECT_TRUE(portal.Logged(portal.Line("GET", asked))) << asked;
+        }
     }
     EXPECT_EQ(std::count(portal.Log().begin(), portal.Log().end(),
                          portal.Line("GET", "/test/frame_links.html")),
               1) << "the page loaded again";
+    EXPECT_EQ(std::count(portal.Log().begin(), portal.Log().end(),
+                         portal.Line("GET", "/test/framed.html?n=2")),
+              1) << "the frame's page loaded again for its anchor";
 }
 
 // The frame's answer is a file: the download takes the frame's load over (and, with no click

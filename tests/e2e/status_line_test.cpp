@@ -85,12 +85,14 @@ TEST_F(StatusLineTest, ALinkThatLoadsAFrameEndsOnTheCompletedText) {
     struct Case {
         const char* what;
         int x, y;              // the click, on the page's left half or in the frame
-        const char* request;   // the frame's page
+        const char* request;   // the frame's page, or its report
         std::uint32_t color;   // the frame once its page is in
     };
     const Case cases[] = {
         {"a link aimed at the frame", 150, 400, "GET /test/framed.html?n=1", 0x00FF00},
         {"a link inside the frame", 550, 400, "GET /test/framed.html?n=2", 0x0000FF},
+        {"an anchor link inside the frame", 550, 400, "GET /test/echo?via=framed-anchor-done",
+         0xFF0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
