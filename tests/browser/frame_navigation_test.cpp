@@ -110,6 +110,38 @@ TEST_F(FrameNavigationTest, AFrameNavigationTheHandlerCancelsEndsAtOnce) {
     EXPECT_EQ(FrameTitle(), "框架里的第 0 页");
 }
 
+// A navigation of the page calls off a frame's load that has not ended: that load ends (the
+// engine calls it off before the page's load begins), and the page's load has its own pair.
+TEST_F(FrameNavigationTest, APageNavigationEndsAFrameLoadUnderWayBeforeItsOwnBegins) {
+    ASSERT_NO_FATAL_FAILURE(OpenFramePage());
+    ClickFrameLink("/test/never");  // the frame's page stops halfway, for a minute
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/never")));
+    ASSERT_TRUE(RunUntil([&] { return events.Has("w DownloadBegin"); }));
+    const std::string target = portal.Url("/test/target.html?via=after-frame");
+    w->Navigate(target);
+    ASSERT_TRUE(WaitForCompleted(*w, 2));
+    // Something after it, for a late end to arrive by.
+    Load(*other, portal.Url("/test/target.html?via=after"));
+    EXPECT_THAT(events.Of(*w), ElementsAre("w BeforeNavigate " + portal.Url("/test/never"),
+                                           "w DownloadBegin", "w BeforeNavigate " + target,
+                                           "w DownloadComplete", "w DownloadBegin",
+                                           "w DownloadComplete"));
+    EXPECT_EQ(RunScript(ViewOf(*w), "document.getElementById('via').textContent"), "after-frame");
+}
+
+// A frame's load that the end of the web process cuts short ends too.
+TEST_F(FrameNavigationTest, AFrameLoadCutShortByTheProcessEndEnds) {
+    ASSERT_NO_FATAL_FAILURE(OpenFramePage());
+    ClickFrameLink("/test/never");
+    ASSERT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/never")));
+    ASSERT_TRUE(RunUntil([&] { return events.Has("w DownloadBegin"); }));
+    webkit_web_view_terminate_web_process(ViewOf(*w));
+    ASSERT_TRUE(WaitForCompleted(*w, 1));
+    EXPECT_THAT(std::vector(events.Lines().begin(), events.Lines().begin() + 3),
+                ElementsAre("w BeforeNavigate " + portal.Url("/test/never"), "w DownloadBegin",
+                            "w DownloadComplete"));
+}
+
 // The frame's first page comes within the page's load: one pair, ended by the page's load.
 TEST_F(FrameNavigationTest, AFrameLoadedWithThePageEndsWithThePageOnce) {
     const std::string page = portal.Url("/test/frame_links.html");
