@@ -1,10 +1,11 @@
 // WebKitControl: a pane's web control on WebKitGTK.
 //
 // Signals and the events they raise on the pane:
-//   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it); a
-//                                                      posted one raises its body, which
-//                                                      Navigate of any pane sends again, as
-//                                                      it sends the headers raised
+//   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it, and
+//                                                      DownloadComplete with no load under
+//                                                      way); a posted one raises its body,
+//                                                      which Navigate of any pane sends again,
+//                                                      as it sends the headers raised
 //   decide-policy, new-window action               ->  (none; the pane the new window's page
 //                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered)
