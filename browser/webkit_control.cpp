@@ -1,10 +1,11 @@
 // WebKitControl: a pane's web control on WebKitGTK.
 //
 // Signals and the events they raise on the pane:
-//   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it); a
-//                                                      posted one raises its body, which
-//                                                      Navigate of any pane sends again, as
-//                                                      it sends the headers raised
+//   decide-policy, navigation action               ->  BeforeNavigate (Cancel: ignore it, and
+//                                                      DownloadComplete with no load under
+//                                                      way); a posted one raises its body,
+//                                                      which Navigate of any pane sends again,
+//                                                      as it sends the headers raised
 //   decide-policy, new-window action               ->  (none; the pane the new window's page
 //                                                      loads in raises BeforeNavigate)
 //   decide-policy, response                        ->  (none; the load was answered) shown,
@@ -16,6 +17,10 @@
 //                                                      superseded by a newer one, finish too)
 //   notify::uri with no load under way             ->  DownloadComplete after a BeforeNavigate:
 //                                                      the navigation stayed in the document
+//   resource-load-started, a frame's document,     ->  DownloadBegin; DownloadComplete at its
+//   with no load under way                             resource's "finished" (frame_loads.h)
+//   back-forward list grown, with no load and no   ->  DownloadComplete after a BeforeNavigate:
+//   frame's document under way                         it stayed in its frame's document
 //   script-dialog, leave-page question             ->  our own question; DownloadComplete after
 //                                                      a BeforeNavigate when the user stays
 //   load-failed                                    ->  (none; our error page in place of the
@@ -122,8 +127,17 @@ gboolean DestroyView(gpointer view) {
 WebKitControl::WebKitControl(TWebBrowser& pane, WebControlEvents& events)
     : pane_(pane),
       events_(events),
+      silence_(NetworkBytesMoved, [this] { NoAnswer(); }),
       keys_(pane.Widget()),
-      silence_(NetworkBytesMoved, [this] { NoAnswer(); }) {}
+      frames_([this] { events_.DownloadBegin(); },
+              [this] {
+                  announced_ = false;
+                  events_.DownloadComplete();
+              },
+              [this] {
+                  if (announced_)
+                      NavigationEndedWithoutLoad();
+              }) {}
 
 WebKitControl::~WebKitControl() {
     if (!view_)
@@ -133,6 +147,7 @@ WebKitControl::~WebKitControl() {
     leaveQuestion_.reset();
     keys_.ViewChanged(nullptr);
     resubmit_.reset();
+    frames_.Unwatch();
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_set_data(G_OBJECT(view_), kControlKey, nullptr);
     LoadOrder::Settled(view_);
@@ -262,6 +277,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     // On an error there: the engine's own error page.
     g_signal_connect(view, "load-failed", G_CALLBACK(tk::Guarded<&LoadFailed>), this);
     g_signal_connect(view, "notify::uri", G_CALLBACK(tk::Guarded<&UriChanged>), this);
+    frames_.Watch(view);
     // On an error there: the engine's own sheet.
     g_signal_connect(view, "script-dialog", G_CALLBACK(tk::Guarded<&ScriptDialog>), this);
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
@@ -328,11 +344,15 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
         self->announced_ = true;
         self->lastAddress_ = url;
         self->lastBody_ = postData;
+        if (!self->loading_)
+            self->frames_.Expect(url);  // unless its load begins, a frame's
         return FALSE;  // the engine's default: go on
     }
     self->watch_.Answered();
     webkit_policy_decision_ignore(decision);
     LoadOrder::Settled(view);
+    if (!self->loading_ && !self->frames_.Busy())
+        self->events_.DownloadComplete();  // it loads nothing: the navigation announced is over
     return TRUE;
 }
 
@@ -358,6 +378,7 @@ void WebKitControl::LoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         self->unanswered_ = false;
         self->failedForm_ = {};
         self->silence_.Wait();
+        self->frames_.Forget();  // this load ends with its frames'
         self->loading_ = true;
         self->announced_ = false;
         self->events_.DownloadBegin();
@@ -430,6 +451,7 @@ gboolean WebKitControl::ScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
 
 void WebKitControl::NavigationEndedWithoutLoad() {
     announced_ = false;
+    frames_.ExpectNothing();
     events_.DownloadComplete();
 }
 
@@ -522,7 +544,8 @@ void WebKitControl::ProcessTerminated(WebKitWebView* view,
     self->errorPage_ = ErrorPageLoad::kNone;
     self->leaveQuestion_.reset();  // the page that asked is gone
     bool wasLoading = std::exchange(self->loading_, false);
-    if (wasLoading)
+    bool frameWasLoading = self->frames_.Forget();
+    if (wasLoading || frameWasLoading)
         self->events_.DownloadComplete();
     // The memory watch ends a process with a signal, which the engine reports as a crash.
     if (reason == WEBKIT_WEB_PROCESS_CRASHED && WebProcessEndedForMemory())

@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include "browser/file_dialogs.h"
+#include "browser/frame_loads.h"
 #include "browser/leave_page_question.h"
 #include "browser/page_keys.h"
 #include "browser/process_watch.h"
@@ -114,6 +115,9 @@ private:
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading
     std::unique_ptr<LeavePageQuestion> leaveQuestion_;
+    // A frame's navigation outside a load of the page: a pair of its own, or a DownloadComplete
+    // when it stays in the frame's document.
+    FrameLoads frames_;
     // The address of the view's latest load: the engine forgets one its process never
     // committed when that process ends, and that is the one to load again.
     std::string address_;

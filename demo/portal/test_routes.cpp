@@ -6,6 +6,7 @@
 #include <string>
 
 #include "downloads.h"
+#include "frame_link_pages.h"
 #include "header_pages.h"
 #include "fullscreen_page.h"
 #include "html.h"
@@ -252,6 +253,17 @@ void LeaveHandler(Context&, const Request&, Response& response) {
     SendPage(response, LeaveQuestionPage());
 }
 
+void FrameLinksHandler(Context&, const Request&, Response& response) {
+    SendPage(response, FrameLinksPage());
+}
+
+void FramedHandler(Context&, const Request& request, Response& response) {
+    if (auto page = FramedPage(request.get_param_value("n")))
+        SendPage(response, *page);
+    else
+        response.status = 404;
+}
+
 // The load beacon's report: the log line is all that matters.
 void LoadedHandler(Context&, const Request&, Response& response) {
     response.status = 204;
@@ -297,6 +309,8 @@ constexpr Route kRoutes[] = {
     {kBoth, kGet,        "/test/moved",                 MovedHandler},
     {kBoth, kGet,        "/test/anchor.html",           AnchorHandler},
     {kBoth, kGet,        "/test/leave.html",            LeaveHandler},
+    {kBoth, kGet,        "/test/frame_links.html",      FrameLinksHandler},
+    {kBoth, kGet,        "/test/framed.html",           FramedHandler},
     {kBoth, kGetAndPost, "/__loaded",                   LoadedHandler},
 };
 

@@ -32,7 +32,8 @@ TEST_F(PaneTest, CancelInBeforeNavigateStopsTheRequest) {
     RunFor(300ms);
     Load(*w, after);
 
-    EXPECT_THAT(events.Lines(), ElementsAre("w BeforeNavigate " + cancelled,
+    // The cancelled navigation loads nothing, and so ends at once.
+    EXPECT_THAT(events.Lines(), ElementsAre("w BeforeNavigate " + cancelled, "w DownloadComplete",
                                             "w BeforeNavigate " + after, "w DownloadBegin",
                                             "w DownloadComplete"));
     EXPECT_TRUE(portal.WaitForLog(portal.Line("GET", "/test/target.html?via=after")));

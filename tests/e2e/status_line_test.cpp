@@ -1,5 +1,6 @@
 // The status line after navigations that load nothing: an anchor link, and a leave-page
-// question the user answers 留在页面; and after 离开页面, the new page's load.
+// question the user answers 留在页面; and after 离开页面, the new page's load. And after a link
+// that loads a frame of a page that is in.
 #include <gtest/gtest.h>
 
 #include <ios>
@@ -75,6 +76,39 @@ TEST_F(StatusLineTest, ALeavePageQuestionAnsweredStayEndsOnTheCompletedTextAndLe
     EXPECT_TRUE(WaitForLoad("/chuzhong/personal/ph.aspx"));
     EXPECT_TRUE(WaitUntil([&] { return StatusLine() == completed; }, 5s));
     EXPECT_EQ(Count(Requests(), "GET /chuzhong/personal/ph.aspx"), 1u);
+}
+
+TEST_F(StatusLineTest, ALinkThatLoadsAFrameEndsOnTheCompletedText) {
+    ASSERT_NO_FATAL_FAILURE(StartWithFirstPages(
+        {"--redirect", "/chuzhong/personal/basic.aspx=/test/frame_links.html"}));
+    const auto completed = OpenSection(524, 68, "/test/frame_links.html");
+    struct Case {
+        const char* what;
+        int x, y;              // the click, on the page's left half or in the frame
+        const char* request;   // the frame's page, or its report
+        std::uint32_t color;   // the frame once its page is in
+    };
+    const Case cases[] = {
+        {"a link aimed at the frame", 150, 400, "GET /test/framed.html?n=1", 0x00FF00},
+        {"a link inside the frame", 550, 400, "GET /test/framed.html?n=2", 0x0000FF},
+        {"an anchor link inside the frame", 550, 400, "GET /test/echo?via=framed-anchor-done",
+         0xFF0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickAt(c.x, c.y);
+        ASSERT_TRUE(WaitForRequest(c.request));
+        // A picture with the frame's new page shows the status line drawn since the link's
+        // navigation set it.
+        std::uint32_t frame = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            frame = ClientPixel(CaptureWindow(), 650, 250);
+            return frame == c.color;
+        }, 5s)) << std::hex << frame;
+        EXPECT_TRUE(WaitUntil([&] { return StatusLine() == completed; }, 5s))
+            << "the status line stayed on the loading text";
+    }
+    EXPECT_EQ(Loads("/test/frame_links.html"), 1u) << "the page loaded again";
 }
 
 }  // namespace
