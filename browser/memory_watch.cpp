@@ -1,7 +1,6 @@
 // The web process's memory, watched from outside it.
 #include "browser/memory_watch.h"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -11,59 +10,16 @@
 #include <sstream>
 #include <utility>
 
+#include "browser/engine_processes.h"
 #include "toolkit/error_boundary.h"
 
 namespace browser {
 
 namespace {
 
-// The engine's web process as /proc names it (the kernel keeps 15 characters of a name).
-constexpr const char* kWebProcessName = "WebKitWebProces";
-
-// A small file of /proc, whole; "" when it cannot be read (the process has gone).
-std::string Read(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    char buffer[4096];
-    ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    return size > 0 ? std::string(buffer, size) : std::string();
-}
-
-std::string ProcPath(const std::string& procRoot, pid_t pid, const std::string& rest) {
-    return procRoot + "/" + std::to_string(pid) + "/" + rest;
-}
-
-bool IsWebProcess(const std::string& procRoot, pid_t pid) {
-    return Read(ProcPath(procRoot, pid, "comm")) == std::string(kWebProcessName) + "\n";
-}
-
-// The web processes below `pid`, found through each of its threads' children. A web process's
-// own children are not looked into: it starts none that matter here.
-void Walk(const std::string& procRoot, pid_t pid, std::vector<pid_t>& web) {
-    GDir* tasks = g_dir_open(ProcPath(procRoot, pid, "task").c_str(), 0, nullptr);
-    if (!tasks)
-        return;  // it ended meanwhile
-    std::vector<pid_t> children;
-    while (const char* task = g_dir_read_name(tasks)) {
-        std::istringstream list(Read(ProcPath(procRoot, pid, std::string("task/") + task +
-                                                                  "/children")));
-        for (pid_t child; list >> child;)
-            children.push_back(child);
-    }
-    g_dir_close(tasks);
-    for (pid_t child : children) {
-        if (IsWebProcess(procRoot, child))
-            web.push_back(child);
-        else
-            Walk(procRoot, child, web);
-    }
-}
-
 // Resident size in MB, from the second field of statm (pages); 0 when it cannot be read.
 unsigned long ResidentMb(const std::string& procRoot, pid_t pid) {
-    std::istringstream statm(Read(ProcPath(procRoot, pid, "statm")));
+    std::istringstream statm(ReadProcFile(ProcPath(procRoot, pid, "statm")));
     unsigned long size = 0, resident = 0;
     if (!(statm >> size >> resident))
         return 0;
@@ -96,9 +52,7 @@ gboolean Look(gpointer) {
 }  // namespace
 
 std::vector<pid_t> WebProcessesBelow(const std::string& procRoot, pid_t ancestor) {
-    std::vector<pid_t> web;
-    Walk(procRoot, ancestor, web);
-    return web;
+    return ProcessesBelow(procRoot, ancestor, kWebProcessName);
 }
 
 std::vector<pid_t> ProcessesOver(const std::string& procRoot, const std::vector<pid_t>& processes,

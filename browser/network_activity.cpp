@@ -2,7 +2,6 @@
 #include "browser/network_activity.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -16,57 +15,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+
+#include "browser/engine_processes.h"
 
 namespace browser {
 
 namespace {
-
-// The engine's network process as /proc names it (the kernel keeps 15 characters of a name).
-constexpr char kNetworkProcessName[] = "WebKitNetworkPr";
-
-// A small file of /proc, whole; "" when it cannot be read (the process has gone).
-std::string Read(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    char buffer[4096];
-    ssize_t size = read(fd, buffer, sizeof buffer);
-    close(fd);
-    return size > 0 ? std::string(buffer, size) : std::string();
-}
-
-std::string ProcPath(const std::string& procRoot, pid_t pid, const std::string& rest) {
-    return procRoot + "/" + std::to_string(pid) + "/" + rest;
-}
-
-// The children of each of `pid`'s threads: a process started from another thread is the
-// child of that thread only.
-std::vector<pid_t> Children(const std::string& procRoot, pid_t pid) {
-    std::vector<pid_t> children;
-    DIR* tasks = opendir(ProcPath(procRoot, pid, "task").c_str());
-    if (!tasks)
-        return children;  // it ended meanwhile
-    while (dirent* task = readdir(tasks)) {
-        if (task->d_name[0] == '.')
-            continue;
-        std::istringstream list(
-            Read(ProcPath(procRoot, pid, std::string("task/") + task->d_name + "/children")));
-        for (pid_t child; list >> child;)
-            children.push_back(child);
-    }
-    closedir(tasks);
-    return children;
-}
-
-void Walk(const std::string& procRoot, pid_t pid, std::vector<pid_t>& found) {
-    for (pid_t child : Children(procRoot, pid)) {
-        if (Read(ProcPath(procRoot, child, "comm")) == std::string(kNetworkProcessName) + "\n")
-            found.push_back(child);
-        else
-            Walk(procRoot, child, found);  // through the sandbox's launcher, if any
-    }
-}
 
 // Bytes acknowledged by the peer and received, from one socket's answer; 0 without tcp_info
 // (a connection in TIME_WAIT) or from a kernel too old to count them.
@@ -130,9 +84,7 @@ bool AddFamily(int netlink, std::uint8_t family, const std::set<std::uint64_t>& 
 }  // namespace
 
 std::vector<pid_t> NetworkProcessesBelow(const std::string& procRoot, pid_t ancestor) {
-    std::vector<pid_t> found;
-    Walk(procRoot, ancestor, found);
-    return found;
+    return ProcessesBelow(procRoot, ancestor, kNetworkProcessName);
 }
 
 std::set<std::uint64_t> SocketInodes(const std::string& procRoot, pid_t pid) {
