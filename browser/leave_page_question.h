@@ -3,13 +3,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include <webkit2/webkit2.h>
 
-namespace tk {
-class ModalWindowScope;
-}
+#include "browser/question.h"
 
 namespace browser {
 
@@ -24,13 +21,11 @@ public:
     LeavePageQuestion& operator=(const LeavePageQuestion&) = delete;
 
 private:
-    static void Response(GtkDialog* question, int response, LeavePageQuestion* self);
     void Answer(bool leave);
 
     WebKitScriptDialog* dialog_;  // referenced until answered
-    GtkWidget* question_;
-    std::unique_ptr<tk::ModalWindowScope> modal_;
     std::function<void()> stayed_;
+    Question question_;
 };
 
 }  // namespace browser

@@ -110,7 +110,7 @@ private:
     RequestBody lastBody_;
     std::string failedFormAddress_;
     RequestBody failedForm_;
-    std::unique_ptr<ResubmitQuestion> resubmit_;
+    std::unique_ptr<Question> resubmit_;
     ProcessWatch watch_{*this};
     bool loading_ = false;  // DownloadBegin raised and DownloadComplete not yet
     bool announced_ = false;  // BeforeNavigate let a navigation go on that has not begun loading

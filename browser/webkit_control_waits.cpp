@@ -61,7 +61,7 @@ bool WebKitControl::AskedToResubmit(WebKitNavigationAction* action, const std::s
         webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
         return false;
     if (!resubmit_ || resubmit_->Answered()) {
-        resubmit_ = std::make_unique<ResubmitQuestion>(Window(), [this, url, body = failedForm_] {
+        resubmit_ = AskToResubmit(Window(), [this, url, body = failedForm_] {
             Navigate(url, body, {});  // the held request carries its own headers
         });
     }
