@@ -8,12 +8,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "accessibility_reader.h"
 #include "client_fixture.h"
 
 namespace e2e {
 namespace {
 
-constexpr char kBusLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 
 struct Node {
     int depth = 0;
@@ -25,33 +25,13 @@ protected:
     void SetUp() override {
         ClientTest::SetUp();
         ASSERT_EQ(std::getenv("NO_AT_BRIDGE"), nullptr) << "NO_AT_BRIDGE turns the tree off";
-        // The test's own bus starts no services: the accessibility bus is started here, before
-        // the client, whose toolkit looks for it once at start.
-        // Its output is not read: the bus daemon it starts would hold the pipe past its end.
-        bus_ = std::make_unique<Process>(
-            std::vector<std::string>{kBusLauncher, "--launch-immediately"},
-            std::vector<std::string>{}, false);
-        ASSERT_TRUE(WaitUntil([&] { return Helper({"bus"}).has_value(); }, 10s))
-            << "the accessibility bus did not start";
+        bus_ = StartAccessibilityBus();  // before the client, which looks for it once
+        ASSERT_TRUE(bus_) << "the accessibility bus did not start";
     }
 
     void TearDown() override {
         ClientTest::TearDown();
         bus_.reset();
-    }
-
-    // Runs the pyatspi helper; its lines before the closing ".", or nothing on a failure.
-    std::optional<std::vector<std::string>> Helper(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{TANDREL_ACCESSIBILITY_SCRIPT};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Process helper(argv);
-        auto end = helper.WaitForLine([](const std::string& line) { return line == "."; }, 30s);
-        std::optional<int> code = helper.Wait(5s);
-        if (!end || code != 0)
-            return std::nullopt;
-        std::vector<std::string> lines = helper.Lines();
-        lines.pop_back();
-        return lines;
     }
 
     std::string Pid() const { return std::to_string(client_->Pid()); }
@@ -61,7 +41,7 @@ protected:
         std::vector<Node> nodes;
         WaitUntil([&] {
             nodes.clear();
-            auto lines = Helper({Pid(), "tree"});
+            auto lines = ReadAccessibility({Pid(), "tree"});
             if (!lines)
                 return false;
             for (const std::string& line : *lines) {
@@ -152,7 +132,7 @@ TEST_F(AccessibilityTest, EveryVisibleZoneIsANamedButtonAtItsPlaceAndHiddenOnesA
     }
 
     // Closing the side panel by its button's action swaps the two side panel zones.
-    ASSERT_TRUE(Helper({Pid(), "click", "关闭教学装备"}));
+    ASSERT_TRUE(ReadAccessibility({Pid(), "click", "关闭教学装备"}));
     EXPECT_TRUE(WaitUntil([&] { return Names(Tree(), "push button") == Buttons({"显示教学装备"}); },
                           10s));
     Print(Tree());
@@ -172,7 +152,7 @@ TEST_F(AccessibilityTest, AButtonsActionOpensItsSectionAndTheStatusBarIsHeard) {
     for (const Case& c : cases) {
         const std::string page = c.request.substr(c.request.find(' ') + 1);
         const size_t loads = Loads(page);
-        auto heard = Helper({Pid(), "click", c.button});
+        auto heard = ReadAccessibility({Pid(), "click", c.button});
         ASSERT_TRUE(heard) << c.button;
         EXPECT_TRUE(WaitForRequest(c.request)) << c.button;
         // The status line's changes are announced as name changes of the status bar.

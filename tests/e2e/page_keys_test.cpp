@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "accessibility_reader.h"
 #include "client_fixture.h"
 
 namespace e2e {
 namespace {
 
-constexpr char kBusLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 // The main pane, in client coordinates, and a spot on its page where nothing is.
 constexpr int kPaneLeft = 2, kPaneTop = 152, kPaneWidth = 720, kPaneHeight = 479;
 constexpr int kEmptyX = 400, kEmptyY = 560;
@@ -34,11 +34,8 @@ protected:
     void SetUp() override {
         ClientTest::SetUp();
         // The accessibility bus, before the client, whose toolkit looks for it once at start.
-        bus_ = std::make_unique<Process>(
-            std::vector<std::string>{kBusLauncher, "--launch-immediately"},
-            std::vector<std::string>{}, false);
-        ASSERT_TRUE(WaitUntil([&] { return Helper({"bus"}).has_value(); }, 10s))
-            << "the accessibility bus did not start";
+        bus_ = StartAccessibilityBus();
+        ASSERT_TRUE(bus_) << "the accessibility bus did not start";
     }
 
     void TearDown() override {
@@ -122,23 +119,9 @@ protected:
         return joined;
     }
 
-    // Runs the pyatspi helper; its lines before the closing ".", or nothing on a failure.
-    std::optional<std::vector<std::string>> Helper(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{TANDREL_ACCESSIBILITY_SCRIPT};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        Process helper(argv);
-        auto end = helper.WaitForLine([](const std::string& line) { return line == "."; }, 30s);
-        std::optional<int> code = helper.Wait(5s);
-        if (!end || code != 0)
-            return std::nullopt;
-        std::vector<std::string> lines = helper.Lines();
-        lines.pop_back();
-        return lines;
-    }
-
     std::vector<Node> Tree() {
         std::vector<Node> nodes;
-        auto lines = Helper({std::to_string(client_->Pid()), "tree"});
+        auto lines = ReadAccessibility({std::to_string(client_->Pid()), "tree"});
         if (!lines)
             return nodes;
         for (const std::string& line : *lines) {
