@@ -2,31 +2,16 @@
 // holds the opener's Referer when the pane decides on it, and sent on with Navigate it brings
 // the Referer to the server, also across a redirect.
 #include <algorithm>
-#include <cctype>
 
 #include <gmock/gmock.h>
 
 #include "tests/browser/pane_fixture.h"
+#include "tests/support/percent_encoded.h"
 
 namespace browser_test {
 namespace {
 
 using ::testing::HasSubstr;
-
-// Every byte but the unreserved ones as %XX, as the portal writes what it reports.
-std::string PercentEncoded(const std::string& text) {
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            encoded += hex;
-        }
-    }
-    return encoded;
-}
 
 // As the main window redirects its pop-ups: `w` hands them to the hidden `w2`, whose
 // before-navigate handler cancels and sends the request on to `w`, body and headers.

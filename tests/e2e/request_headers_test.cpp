@@ -3,28 +3,12 @@
 // language tags, zh-CN first, whatever the locale.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdio>
 
 #include "client_fixture.h"
+#include "tests/support/percent_encoded.h"
 
 namespace e2e {
 namespace {
-
-// Every byte but the unreserved ones as %XX, as the portal writes what it reports.
-std::string PercentEncoded(const std::string& text) {
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            encoded += hex;
-        }
-    }
-    return encoded;
-}
 
 class RequestHeadersTest : public ClientTest {
 protected:
