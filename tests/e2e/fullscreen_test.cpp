@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,7 @@ const FullscreenCase kCases[] = {
 
 const std::string kReport = "GET /test/echo?via=fullscreen-";
 
-class FullscreenTest : public ClientTest, public ::testing::WithParamInterface<FullscreenCase> {
+class FullscreenFixture : public ClientTest {
 protected:
     // The pane's pixels on the screen, as they are now.
     std::vector<std::uint32_t> PanePixels(const Pane& pane) const {
@@ -132,6 +134,9 @@ protected:
         return state;
     }
 };
+
+class FullscreenTest : public FullscreenFixture,
+                       public ::testing::WithParamInterface<FullscreenCase> {};
 
 TEST_P(FullscreenTest, FillsThePaneWithItsPictureLeavesTheWindowAsItWasAndLeavesAgain) {
     const FullscreenCase& c = GetParam();
@@ -212,6 +217,57 @@ INSTANTIATE_TEST_SUITE_P(Elements, FullscreenTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) {
                              return std::string(info.param.element) + "_" + info.param.pane->id;
                          });
+
+// The test's video, made at run time: red for one second, green for the next, and so on.
+bool MakeRedGreenVideo(const std::filesystem::path& file) {
+    const std::string command =
+        "ffmpeg -v error -nostdin -y -f lavfi -i \"color=c=black:s=320x240:r=25:d=12,"
+        "geq=r='if(lt(mod(T\\,2)\\,1)\\,255\\,0)':g='if(lt(mod(T\\,2)\\,1)\\,0\\,255)':b=0\" "
+        "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 300k '" + file.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+// An element holding a video that plays, as a page's player is built: the video's picture fills
+// the pane, red and then green as its frames go on, and Escape gives the page back.
+TEST_F(FullscreenFixture, AnElementHoldingAPlayingVideoFillsThePaneWithItsPicture) {
+    char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
+    ASSERT_TRUE(mkdtemp(scratch));
+    const std::filesystem::path files = scratch;
+    struct Removed {
+        const std::filesystem::path& folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{files};
+    ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
+    const Pane& pane = kMainPane;
+    const std::string page = "/test/fullscreen.html?element=video-holder";
+    ASSERT_NO_FATAL_FAILURE(StartPortal(
+        {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+    ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(pane.sectionX, pane.sectionY, page));
+    const int insideX = pane.left + pane.width / 2, insideY = pane.top + pane.height / 2;
+    HoverAt(insideX, insideY);
+    WaitForQuiet(800ms);
+    const WindowState before = Now();
+
+    ClickAt(insideX, insideY);
+    ASSERT_TRUE(WaitForRequest(kReport + "resolved")) << ::testing::PrintToString(Requests());
+    EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
+    ASSERT_TRUE(WaitForRequest(kReport + "playing", 20s)) << "the video does not play";
+    // Each colour in turn over the whole pane: the frames are painted as they come.
+    for (std::uint32_t color : {0xff0000u, 0x00ff00u, 0xff0000u}) {
+        double share = 0;
+        EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, color, share); }, 10s))
+            << std::hex << color << std::dec << " fills " << share * 100 << "% of the pane";
+    }
+    const WindowState now = Now();
+    EXPECT_EQ(now.width, before.width);
+    EXPECT_EQ(now.height, before.height);
+    EXPECT_EQ(now.states, before.states);
+
+    x_.Key("Escape");
+    EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
+}
 
 }  // namespace
 }  // namespace e2e
