@@ -256,7 +256,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     g_signal_connect(view, "map", G_CALLBACK(tk::Guarded<&Mapped>), this);
     g_signal_connect(view, "create", G_CALLBACK(tk::Guarded<&Create>), this);
     g_signal_connect(view, "enter-fullscreen",
-                     G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
+                     G_CALLBACK((tk::Guarded<&EnterFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "leave-fullscreen",
                      G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);

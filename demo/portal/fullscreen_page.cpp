@@ -5,7 +5,7 @@
 //   exited, exit-rejected-NAME      document.exitFullscreen()'s promise
 //   changeN-ID                      the Nth fullscreenchange, ID the full-screen element or none
 //   error                           fullscreenerror
-//   playing                         the held video has played past a second
+//   playing                         the playing video has played past a second
 #include "fullscreen_page.h"
 
 #include "html.h"
@@ -30,8 +30,15 @@ constexpr Element kElements[] = {
      "var p=document.createElement('canvas');p.width=160;p.height=120;"
      "var c=p.getContext('2d');c.fillStyle='#d06020';c.fillRect(0,0,160,120);"
      "target.poster=p.toDataURL();"},
-    // An element holding a video that plays, the test's own file, served with --files: a page's
-    // player as most are built. The click that asks for the full screen starts the video too.
+    // A video that plays, the test's own file, served with --files, itself the element; and an
+    // element holding one, as most pages' players are built. The click that asks for the full
+    // screen starts the video too.
+    {"playing-video",
+     "<video id=\"target\" src=\"files/clip.webm\" loop muted preload=\"auto\"></video>",
+     "var video=target,played=false;"
+     "document.addEventListener('click',function(){video.play()});"
+     "video.addEventListener('timeupdate',function(){"
+     "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
     {"video-holder",
      "<div id=\"target\"><video src=\"files/clip.webm\" loop muted preload=\"auto\""
      " style=\"display:block;width:100%;height:100%;object-fit:fill\"></video></div>",

@@ -10,8 +10,8 @@
 
 namespace portal {
 
-// `element` div, canvas, video (its poster) or video-holder (a div holding files/clip.webm);
-// empty when unknown.
+// `element` div, canvas, video (its poster), playing-video (files/clip.webm) or video-holder (a
+// div holding that video); empty when unknown.
 std::string FullscreenPage(std::string_view element);
 
 // /test/fullscreen.html?element=E

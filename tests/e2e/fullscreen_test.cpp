@@ -227,9 +227,13 @@ bool MakeRedGreenVideo(const std::filesystem::path& file) {
     return std::system(command.c_str()) == 0;
 }
 
-// An element holding a video that plays, as a page's player is built: the video's picture fills
-// the pane, red and then green as its frames go on, and Escape gives the page back.
-TEST_F(FullscreenFixture, AnElementHoldingAPlayingVideoFillsThePaneWithItsPicture) {
+class PlayingVideoTest : public FullscreenFixture,
+                         public ::testing::WithParamInterface<const char*> {};
+
+// A video that plays, itself the full-screen element (video.requestFullscreen(), the player's
+// own button) or held by the element (most pages' players): its picture fills the pane, red and
+// then green as its frames go on, and Escape gives the page back.
+TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
     char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
     ASSERT_TRUE(mkdtemp(scratch));
     const std::filesystem::path files = scratch;
@@ -239,7 +243,7 @@ TEST_F(FullscreenFixture, AnElementHoldingAPlayingVideoFillsThePaneWithItsPictur
     } removed{files};
     ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
     const Pane& pane = kMainPane;
-    const std::string page = "/test/fullscreen.html?element=video-holder";
+    const std::string page = std::string("/test/fullscreen.html?element=") + GetParam();
     ASSERT_NO_FATAL_FAILURE(StartPortal(
         {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
     StartClient();
@@ -268,6 +272,14 @@ TEST_F(FullscreenFixture, AnElementHoldingAPlayingVideoFillsThePaneWithItsPictur
     x_.Key("Escape");
     EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Elements, PlayingVideoTest,
+                         ::testing::Values("playing-video", "video-holder"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace e2e
