@@ -39,6 +39,14 @@ constexpr Element kElements[] = {
      "document.addEventListener('click',function(){video.play()});"
      "video.addEventListener('timeupdate',function(){"
      "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
+    // The same placed as the engine places a full-screen element's picture, whole and centred.
+    {"playing-video-contained",
+     "<video id=\"target\" src=\"files/clip.webm\" loop muted preload=\"auto\""
+     " style=\"object-fit:contain\"></video>",
+     "var video=target,played=false;"
+     "document.addEventListener('click',function(){video.play()});"
+     "video.addEventListener('timeupdate',function(){"
+     "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
     {"video-holder",
      "<div id=\"target\"><video src=\"files/clip.webm\" loop muted preload=\"auto\""
      " style=\"display:block;width:100%;height:100%;object-fit:fill\"></video></div>",

@@ -10,8 +10,9 @@
 
 namespace portal {
 
-// `element` div, canvas, video (its poster), playing-video (files/clip.webm) or video-holder (a
-// div holding that video); empty when unknown.
+// `element` div, canvas, video (its poster), playing-video (files/clip.webm, stretched to the
+// full screen), playing-video-contained (the same, whole and centred) or video-holder (a div
+// holding the stretched video); empty when unknown.
 std::string FullscreenPage(std::string_view element);
 
 // /test/fullscreen.html?element=E

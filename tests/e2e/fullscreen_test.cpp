@@ -227,8 +227,44 @@ bool MakeRedGreenVideo(const std::filesystem::path& file) {
     return std::system(command.c_str()) == 0;
 }
 
+struct PlayingVideoCase {
+    const char* element;  // of /test/fullscreen.html
+    // Placed whole and centred: the 4:3 picture in the pane, with black on its left and right.
+    bool contained;
+};
+
+void PrintTo(const PlayingVideoCase& c, std::ostream* out) {
+    *out << c.element;
+}
+
 class PlayingVideoTest : public FullscreenFixture,
-                         public ::testing::WithParamInterface<const char*> {};
+                         public ::testing::WithParamInterface<PlayingVideoCase> {
+protected:
+    // The picture, in `color`, fills the pane, or its contained place in it; `share` is the
+    // share of its pixels in that colour.
+    bool PictureShown(const Pane& pane, std::uint32_t color, double& share) const {
+        if (!GetParam().contained)
+            return PaneFilledWith(pane, color, share);
+        const Screenshot shot = CaptureWindow();
+        auto near = [&](int x, int y, std::uint32_t c) {
+            return ColorDistance(shot.At(x, y), c) <= 12;
+        };
+        // 320x240 in 720x479: 639 pixels wide, 40 of black on either side.
+        const int bar = (pane.width - pane.height * 4 / 3) / 2;
+        const int left = ScreenX(pane.left), right = ScreenX(pane.left + pane.width - 1);
+        const int top = ScreenY(pane.top), bottom = ScreenY(pane.top + pane.height - 1);
+        long in = 0, all = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left + bar + 4; x <= right - bar - 4; ++x, ++all)
+                in += near(x, y, color);
+        share = double(in) / double(all);
+        bool barsBlack = true;
+        for (int y : {top, (top + bottom) / 2, bottom})
+            for (int x : {left, left + bar - 4, right - bar + 4, right})
+                barsBlack = barsBlack && near(x, y, 0x000000);
+        return share >= 0.8 && barsBlack;
+    }
+};
 
 // A video that plays, itself the full-screen element (video.requestFullscreen(), the player's
 // own button) or held by the element (most pages' players): its picture fills the pane, red and
@@ -243,7 +279,7 @@ TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
     } removed{files};
     ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
     const Pane& pane = kMainPane;
-    const std::string page = std::string("/test/fullscreen.html?element=") + GetParam();
+    const std::string page = std::string("/test/fullscreen.html?element=") + GetParam().element;
     ASSERT_NO_FATAL_FAILURE(StartPortal(
         {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
     StartClient();
@@ -261,8 +297,8 @@ TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
     // Each colour in turn over the whole pane: the frames are painted as they come.
     for (std::uint32_t color : {0xff0000u, 0x00ff00u, 0xff0000u}) {
         double share = 0;
-        EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, color, share); }, 10s))
-            << std::hex << color << std::dec << " fills " << share * 100 << "% of the pane";
+        EXPECT_TRUE(WaitUntil([&] { return PictureShown(pane, color, share); }, 10s))
+            << std::hex << color << std::dec << " fills " << share * 100 << "% of the picture";
     }
     const WindowState now = Now();
     EXPECT_EQ(now.width, before.width);
@@ -274,9 +310,11 @@ TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, PlayingVideoTest,
-                         ::testing::Values("playing-video", "video-holder"),
+                         ::testing::Values(PlayingVideoCase{"playing-video", false},
+                                           PlayingVideoCase{"playing-video-contained", true},
+                                           PlayingVideoCase{"video-holder", false}),
                          [](const auto& info) {
-                             std::string name = info.param;
+                             std::string name = info.param.element;
                              std::erase(name, '-');
                              return name;
                          });
