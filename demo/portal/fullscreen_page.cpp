@@ -39,6 +39,15 @@ constexpr Element kElements[] = {
      "document.addEventListener('click',function(){video.play()});"
      "video.addEventListener('timeupdate',function(){"
      "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
+    // The same with the engine's player, which plays it at once: its own full-screen button asks
+    // for the full screen, and a click on the player is the player's alone.
+    {"player",
+     "<video id=\"target\" src=\"files/clip.webm\" loop muted autoplay controls"
+     " style=\"width:640px;height:360px\"></video>",
+     "var video=target,played=false;"
+     "video.addEventListener('click',function(e){e.stopPropagation()});"
+     "video.addEventListener('timeupdate',function(){"
+     "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
     // The same placed as the engine places a full-screen element's picture, whole and centred.
     {"playing-video-contained",
      "<video id=\"target\" src=\"files/clip.webm\" loop muted preload=\"auto\""

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,51 @@ TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
     EXPECT_EQ(now.height, before.height);
     EXPECT_EQ(now.states, before.states);
 
+    x_.Key("Escape");
+    EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
+}
+
+// The engine's player, playing, and its own full-screen button pressed: the video's picture
+// fills the pane, the player's controls over it, and Escape leaves.
+TEST_F(FullscreenFixture, ThePlayersOwnButtonFillsThePaneWithThePicture) {
+    char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
+    ASSERT_TRUE(mkdtemp(scratch));
+    const std::filesystem::path files = scratch;
+    struct Removed {
+        const std::filesystem::path& folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{files};
+    ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
+    const Pane& pane = kMainPane;
+    const std::string page = "/test/fullscreen.html?element=player";
+    ASSERT_NO_FATAL_FAILURE(StartPortal(
+        {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+    ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(pane.sectionX, pane.sectionY, page));
+    ASSERT_TRUE(WaitForRequest(kReport + "playing", 20s)) << "the video does not play";
+    // The player puts its full-screen button at the top left of a 640x360 video (WebKitGTK
+    // 2.50), outside the picture, and shows its controls while the pointer is on the video.
+    const int buttonX = pane.left + 31, buttonY = pane.top + 22;
+    HoverAt(buttonX, buttonY);
+    ASSERT_TRUE(WaitUntil([&] {
+        return ColorDistance(CaptureWindow().At(ScreenX(buttonX), ScreenY(buttonY)), 0xf4f4f4) > 12;
+    }, 5s)) << "no full-screen button";
+    ClickAt(buttonX, buttonY);
+    const auto pressed = Clock::now();
+    EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
+    double share = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return PaneFilledWith(pane, 0xff0000, share) || PaneFilledWith(pane, 0x00ff00, share);
+    }, 10s)) << "the picture fills " << share * 100 << "% of the pane";
+    std::cout << "the picture fills the pane "
+              << std::chrono::duration<double>(Clock::now() - pressed).count()
+              << " s after the press\n";
+    // And goes on: each colour in turn.
+    for (std::uint32_t color : {0xff0000u, 0x00ff00u}) {
+        EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, color, share); }, 10s))
+            << std::hex << color << std::dec << " fills " << share * 100 << "% of the pane";
+    }
     x_.Key("Escape");
     EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
 }
