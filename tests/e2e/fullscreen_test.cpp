@@ -340,12 +340,14 @@ TEST_F(FullscreenFixture, ThePlayersOwnButtonFillsThePaneWithThePicture) {
     const auto pressed = Clock::now();
     EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
     double share = 0;
-    EXPECT_TRUE(WaitUntil([&] {
+    const bool shown = WaitUntil([&] {
         return PaneFilledWith(pane, 0xff0000, share) || PaneFilledWith(pane, 0x00ff00, share);
-    }, 10s)) << "the picture fills " << share * 100 << "% of the pane";
-    std::cout << "the picture fills the pane "
-              << std::chrono::duration<double>(Clock::now() - pressed).count()
-              << " s after the press\n";
+    }, 10s);
+    EXPECT_TRUE(shown) << "the picture fills " << share * 100 << "% of the pane";
+    if (shown)
+        std::cout << "the picture fills the pane "
+                  << std::chrono::duration<double>(Clock::now() - pressed).count()
+                  << " s after the press\n";
     // And goes on: each colour in turn.
     for (std::uint32_t color : {0xff0000u, 0x00ff00u}) {
         EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, color, share); }, 10s))
