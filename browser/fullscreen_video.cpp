@@ -25,13 +25,18 @@ constexpr char kStyleSheet[] =
     " no-repeat 0 0/100% 100%!important}";
 
 // Once for each document; it handles the full screen it was started for and every later one.
-// A frame is drawn when the video's time or the viewport's size has changed since the last.
+// A frame is drawn when the video's time or the viewport's size has changed since the last; the
+// canvas shrinks to a pixel when the video leaves the full screen.
 constexpr char kScript[] = R"js((function () {
   if (window.fullscreenVideoPainted) return;
   window.fullscreenVideoPainted = true;
-  var video = null, drawn = '';
+  var name = 'tandrel-fullscreen-video', video = null, drawn = '';
   function draw() {
-    if (document.fullscreenElement !== video) { video = null; return; }
+    if (document.fullscreenElement !== video) {  // left: the canvas's memory goes back
+      document.getCSSCanvasContext('2d', name, 1, 1);
+      video = null;
+      return;
+    }
     requestAnimationFrame(draw);
     var ratio = window.devicePixelRatio || 1;
     var width = Math.round(innerWidth * ratio), height = Math.round(innerHeight * ratio);
@@ -39,7 +44,7 @@ constexpr char kScript[] = R"js((function () {
     var state = [video.currentTime, width, height, fit].join(' ');
     if (!video.videoWidth || !video.videoHeight || state === drawn) return;
     drawn = state;
-    var context = document.getCSSCanvasContext('2d', 'tandrel-fullscreen-video', width, height);
+    var context = document.getCSSCanvasContext('2d', name, width, height);
     var w = width, h = height;
     if (fit !== 'fill') {  // contain, cover; none and scale-down as contain
       var scale = (fit === 'cover' ? Math.max : Math.min)(width / video.videoWidth,
@@ -53,9 +58,10 @@ constexpr char kScript[] = R"js((function () {
   function changed() {
     var element = document.fullscreenElement;
     if (element instanceof HTMLVideoElement && element !== video) {
+      var idle = !video;  // else the drawing goes on, with this video
       video = element;
       drawn = '';
-      requestAnimationFrame(draw);
+      if (idle) requestAnimationFrame(draw);
     }
   }
   document.addEventListener('fullscreenchange', changed);
