@@ -48,6 +48,16 @@ constexpr Element kElements[] = {
      "video.addEventListener('click',function(e){e.stopPropagation()});"
      "video.addEventListener('timeupdate',function(){"
      "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
+    // The same from another origin (the other name of the loopback host), sent with no leave to
+    // read its pixels.
+    {"foreign-video",
+     "<video id=\"target\" loop muted preload=\"auto\"></video>",
+     "var video=target,played=false;"
+     "video.src='http://'+(location.hostname==='localhost'?'127.0.0.1':'localhost')+':'+"
+     "location.port+'/test/files/clip.webm';"
+     "document.addEventListener('click',function(){video.play()});"
+     "video.addEventListener('timeupdate',function(){"
+     "if(!played&&video.currentTime>1){played=true;report('playing')}});"},
     // The same placed as the engine places a full-screen element's picture, whole and centred.
     {"playing-video-contained",
      "<video id=\"target\" src=\"files/clip.webm\" loop muted preload=\"auto\""

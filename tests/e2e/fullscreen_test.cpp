@@ -359,6 +359,7 @@ TEST_F(FullscreenFixture, ThePlayersOwnButtonFillsThePaneWithThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Elements, PlayingVideoTest,
                          ::testing::Values(PlayingVideoCase{"playing-video", false},
+                                           PlayingVideoCase{"foreign-video", false},
                                            PlayingVideoCase{"playing-video-contained", true},
                                            PlayingVideoCase{"video-holder", false}),
                          [](const auto& info) {
