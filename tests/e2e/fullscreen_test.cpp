@@ -228,6 +228,40 @@ bool MakeRedGreenVideo(const std::filesystem::path& file) {
     return std::system(command.c_str()) == 0;
 }
 
+// The full-screen page with a video of the test's own, in the main pane.
+class VideoPageTest : public FullscreenFixture {
+protected:
+    void SetUp() override {
+        FullscreenFixture::SetUp();
+        char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
+        ASSERT_TRUE(mkdtemp(scratch));
+        files_ = scratch;
+        ASSERT_TRUE(MakeRedGreenVideo(files_ / "clip.webm"));
+    }
+    void TearDown() override {
+        FullscreenFixture::TearDown();
+        std::filesystem::remove_all(files_);
+    }
+
+    // The page with `element`, loaded and painted, the pointer in the middle of the pane.
+    void Open(const std::string& element) {
+        const std::string page = "/test/fullscreen.html?element=" + element;
+        ASSERT_NO_FATAL_FAILURE(StartPortal(
+            {"--files", files_.string(), "--redirect", std::string(kMainPane.page) + "=" + page}));
+        StartClient();
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+        ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(kMainPane.sectionX, kMainPane.sectionY, page));
+        HoverAt(kInsideX, kInsideY);
+        WaitForQuiet(800ms);
+    }
+
+    bool WaitForPlaying() { return WaitForRequest(kReport + "playing", 20s); }
+
+    const int kInsideX = kMainPane.left + kMainPane.width / 2;
+    const int kInsideY = kMainPane.top + kMainPane.height / 2;
+    std::filesystem::path files_;
+};
+
 struct PlayingVideoCase {
     const char* element;  // of /test/fullscreen.html
     // Placed whole and centred: the 4:3 picture in the pane, with black on its left and right.
@@ -238,7 +272,7 @@ void PrintTo(const PlayingVideoCase& c, std::ostream* out) {
     *out << c.element;
 }
 
-class PlayingVideoTest : public FullscreenFixture,
+class PlayingVideoTest : public VideoPageTest,
                          public ::testing::WithParamInterface<PlayingVideoCase> {
 protected:
     // The picture, in `color`, fills the pane, or its contained place in it; `share` is the
@@ -271,30 +305,13 @@ protected:
 // own button) or held by the element (most pages' players): its picture fills the pane, red and
 // then green as its frames go on, and Escape gives the page back.
 TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
-    char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
-    ASSERT_TRUE(mkdtemp(scratch));
-    const std::filesystem::path files = scratch;
-    struct Removed {
-        const std::filesystem::path& folder;
-        ~Removed() { std::filesystem::remove_all(folder); }
-    } removed{files};
-    ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
     const Pane& pane = kMainPane;
-    const std::string page = std::string("/test/fullscreen.html?element=") + GetParam().element;
-    ASSERT_NO_FATAL_FAILURE(StartPortal(
-        {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
-    StartClient();
-    ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
-    ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(pane.sectionX, pane.sectionY, page));
-    const int insideX = pane.left + pane.width / 2, insideY = pane.top + pane.height / 2;
-    HoverAt(insideX, insideY);
-    WaitForQuiet(800ms);
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().element));
     const WindowState before = Now();
-
-    ClickAt(insideX, insideY);
+    ClickAt(kInsideX, kInsideY);  // plays the video and asks for the full screen
     ASSERT_TRUE(WaitForRequest(kReport + "resolved")) << ::testing::PrintToString(Requests());
     EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
-    ASSERT_TRUE(WaitForRequest(kReport + "playing", 20s)) << "the video does not play";
+    ASSERT_TRUE(WaitForPlaying()) << "the video does not play";
     // Each colour in turn over the whole pane: the frames are painted as they come.
     for (std::uint32_t color : {0xff0000u, 0x00ff00u, 0xff0000u}) {
         double share = 0;
@@ -312,23 +329,10 @@ TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
 
 // The engine's player, playing, and its own full-screen button pressed: the video's picture
 // fills the pane, the player's controls over it, and Escape leaves.
-TEST_F(FullscreenFixture, ThePlayersOwnButtonFillsThePaneWithThePicture) {
-    char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
-    ASSERT_TRUE(mkdtemp(scratch));
-    const std::filesystem::path files = scratch;
-    struct Removed {
-        const std::filesystem::path& folder;
-        ~Removed() { std::filesystem::remove_all(folder); }
-    } removed{files};
-    ASSERT_TRUE(MakeRedGreenVideo(files / "clip.webm"));
+TEST_F(VideoPageTest, ThePlayersOwnButtonFillsThePaneWithThePicture) {
     const Pane& pane = kMainPane;
-    const std::string page = "/test/fullscreen.html?element=player";
-    ASSERT_NO_FATAL_FAILURE(StartPortal(
-        {"--files", files.string(), "--redirect", std::string(pane.page) + "=" + page}));
-    StartClient();
-    ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
-    ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(pane.sectionX, pane.sectionY, page));
-    ASSERT_TRUE(WaitForRequest(kReport + "playing", 20s)) << "the video does not play";
+    ASSERT_NO_FATAL_FAILURE(Open("player"));
+    ASSERT_TRUE(WaitForPlaying()) << "the video does not play";
     // The player puts its full-screen button at the top left of a 640x360 video (WebKitGTK
     // 2.50), outside the picture, and shows its controls while the pointer is on the video.
     const int buttonX = pane.left + 31, buttonY = pane.top + 22;
