@@ -8,10 +8,17 @@
 // the window, which is the client's, never changes or moves.
 #include "browser/fullscreen.h"
 
+#include "browser/fullscreen_video.h"
+
 namespace browser {
 
 gboolean KeepFullscreenInPane(WebKitWebView*, gpointer) {
     return TRUE;  // handled: the window is left as it is
+}
+
+gboolean EnterFullscreenInPane(WebKitWebView* view, gpointer data) {
+    PaintFullscreenVideos(view);
+    return KeepFullscreenInPane(view, data);
 }
 
 }  // namespace browser

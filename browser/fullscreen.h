@@ -8,5 +8,8 @@ namespace browser {
 // For a view's "enter-fullscreen" and "leave-fullscreen": the page's element fills the view,
 // and the window it lies in stays as it is.
 gboolean KeepFullscreenInPane(WebKitWebView* view, gpointer);
+// For "enter-fullscreen": the same, and a video that is the element shows its picture
+// (fullscreen_video.h).
+gboolean EnterFullscreenInPane(WebKitWebView* view, gpointer);
 
 }  // namespace browser

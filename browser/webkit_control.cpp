@@ -285,7 +285,7 @@ void WebKitControl::Host(WebKitWebView* view) {
     // On an error: the engine's sign-in sheet all the same.
     g_signal_connect(view, "authenticate", G_CALLBACK(tk::Guarded<&Authenticate>), this);
     g_signal_connect(view, "enter-fullscreen",
-                     G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
+                     G_CALLBACK((tk::Guarded<&EnterFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "leave-fullscreen",
                      G_CALLBACK((tk::Guarded<&KeepFullscreenInPane, TRUE>)), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(tk::Guarded<&UserInput>), this);

@@ -10,7 +10,10 @@
 
 namespace portal {
 
-// `element` div, canvas or video; empty when unknown.
+// `element` div, canvas, video (its poster), playing-video (files/clip.webm, stretched to the
+// full screen), foreign-video (the same from another origin), playing-video-contained (the same,
+// whole and centred), player (the same in the engine's player, 640x360) or video-holder (a div
+// holding the stretched video); empty when unknown.
 std::string FullscreenPage(std::string_view element);
 
 // /test/fullscreen.html?element=E

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,7 @@ const FullscreenCase kCases[] = {
 
 const std::string kReport = "GET /test/echo?via=fullscreen-";
 
-class FullscreenTest : public ClientTest, public ::testing::WithParamInterface<FullscreenCase> {
+class FullscreenFixture : public ClientTest {
 protected:
     // The pane's pixels on the screen, as they are now.
     std::vector<std::uint32_t> PanePixels(const Pane& pane) const {
@@ -132,6 +135,9 @@ protected:
         return state;
     }
 };
+
+class FullscreenTest : public FullscreenFixture,
+                       public ::testing::WithParamInterface<FullscreenCase> {};
 
 TEST_P(FullscreenTest, FillsThePaneWithItsPictureLeavesTheWindowAsItWasAndLeavesAgain) {
     const FullscreenCase& c = GetParam();
@@ -211,6 +217,159 @@ TEST_P(FullscreenTest, FillsThePaneWithItsPictureLeavesTheWindowAsItWasAndLeaves
 INSTANTIATE_TEST_SUITE_P(Elements, FullscreenTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) {
                              return std::string(info.param.element) + "_" + info.param.pane->id;
+                         });
+
+// The test's video, made at run time: red for one second, green for the next, and so on.
+bool MakeRedGreenVideo(const std::filesystem::path& file) {
+    const std::string command =
+        "ffmpeg -v error -nostdin -y -f lavfi -i \"color=c=black:s=320x240:r=25:d=12,"
+        "geq=r='if(lt(mod(T\\,2)\\,1)\\,255\\,0)':g='if(lt(mod(T\\,2)\\,1)\\,0\\,255)':b=0\" "
+        "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 300k '" + file.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+// The full-screen page with a video of the test's own, in the main pane.
+class VideoPageTest : public FullscreenFixture {
+protected:
+    void SetUp() override {
+        FullscreenFixture::SetUp();
+        char scratch[] = "/tmp/tandrel-fullscreen-XXXXXX";
+        ASSERT_TRUE(mkdtemp(scratch));
+        files_ = scratch;
+        ASSERT_TRUE(MakeRedGreenVideo(files_ / "clip.webm"));
+    }
+    void TearDown() override {
+        FullscreenFixture::TearDown();
+        std::filesystem::remove_all(files_);
+    }
+
+    // The page with `element`, loaded and painted, the pointer in the middle of the pane.
+    void Open(const std::string& element) {
+        const std::string page = "/test/fullscreen.html?element=" + element;
+        ASSERT_NO_FATAL_FAILURE(StartPortal(
+            {"--files", files_.string(), "--redirect", std::string(kMainPane.page) + "=" + page}));
+        StartClient();
+        ASSERT_NO_FATAL_FAILURE(WaitForFirstPages());
+        ASSERT_NO_FATAL_FAILURE(ClickAndWaitForLoad(kMainPane.sectionX, kMainPane.sectionY, page));
+        HoverAt(kInsideX, kInsideY);
+        WaitForQuiet(800ms);
+    }
+
+    bool WaitForPlaying() { return WaitForRequest(kReport + "playing", 20s); }
+
+    const int kInsideX = kMainPane.left + kMainPane.width / 2;
+    const int kInsideY = kMainPane.top + kMainPane.height / 2;
+    std::filesystem::path files_;
+};
+
+struct PlayingVideoCase {
+    const char* element;  // of /test/fullscreen.html
+    // Placed whole and centred: the 4:3 picture in the pane, with black on its left and right.
+    bool contained;
+};
+
+void PrintTo(const PlayingVideoCase& c, std::ostream* out) {
+    *out << c.element;
+}
+
+class PlayingVideoTest : public VideoPageTest,
+                         public ::testing::WithParamInterface<PlayingVideoCase> {
+protected:
+    // The picture, in `color`, fills the pane, or its contained place in it; `share` is the
+    // share of its pixels in that colour.
+    bool PictureShown(const Pane& pane, std::uint32_t color, double& share) const {
+        if (!GetParam().contained)
+            return PaneFilledWith(pane, color, share);
+        const Screenshot shot = CaptureWindow();
+        auto near = [&](int x, int y, std::uint32_t c) {
+            return ColorDistance(shot.At(x, y), c) <= 12;
+        };
+        // 320x240 in 720x479: 639 pixels wide, 40 of black on either side.
+        const int bar = (pane.width - pane.height * 4 / 3) / 2;
+        const int left = ScreenX(pane.left), right = ScreenX(pane.left + pane.width - 1);
+        const int top = ScreenY(pane.top), bottom = ScreenY(pane.top + pane.height - 1);
+        long in = 0, all = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left + bar + 4; x <= right - bar - 4; ++x, ++all)
+                in += near(x, y, color);
+        share = double(in) / double(all);
+        bool barsBlack = true;
+        for (int y : {top, (top + bottom) / 2, bottom})
+            for (int x : {left, left + bar - 4, right - bar + 4, right})
+                barsBlack = barsBlack && near(x, y, 0x000000);
+        return share >= 0.8 && barsBlack;
+    }
+};
+
+// A video that plays, itself the full-screen element (video.requestFullscreen(), the player's
+// own button) or held by the element (most pages' players): its picture fills the pane, red and
+// then green as its frames go on, and Escape gives the page back.
+TEST_P(PlayingVideoTest, FillsThePaneWithItsPicture) {
+    const Pane& pane = kMainPane;
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam().element));
+    const WindowState before = Now();
+    ClickAt(kInsideX, kInsideY);  // plays the video and asks for the full screen
+    ASSERT_TRUE(WaitForRequest(kReport + "resolved")) << ::testing::PrintToString(Requests());
+    EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
+    ASSERT_TRUE(WaitForPlaying()) << "the video does not play";
+    // Each colour in turn over the whole pane: the frames are painted as they come.
+    for (std::uint32_t color : {0xff0000u, 0x00ff00u, 0xff0000u}) {
+        double share = 0;
+        EXPECT_TRUE(WaitUntil([&] { return PictureShown(pane, color, share); }, 10s))
+            << std::hex << color << std::dec << " fills " << share * 100 << "% of the picture";
+    }
+    const WindowState now = Now();
+    EXPECT_EQ(now.width, before.width);
+    EXPECT_EQ(now.height, before.height);
+    EXPECT_EQ(now.states, before.states);
+
+    x_.Key("Escape");
+    EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
+}
+
+// The engine's player, playing, and its own full-screen button pressed: the video's picture
+// fills the pane, the player's controls over it, and Escape leaves.
+TEST_F(VideoPageTest, ThePlayersOwnButtonFillsThePaneWithThePicture) {
+    const Pane& pane = kMainPane;
+    ASSERT_NO_FATAL_FAILURE(Open("player"));
+    ASSERT_TRUE(WaitForPlaying()) << "the video does not play";
+    // The player puts its full-screen button at the top left of a 640x360 video (WebKitGTK
+    // 2.50), outside the picture, and shows its controls while the pointer is on the video.
+    const int buttonX = pane.left + 31, buttonY = pane.top + 22;
+    HoverAt(buttonX, buttonY);
+    ASSERT_TRUE(WaitUntil([&] {
+        return ColorDistance(CaptureWindow().At(ScreenX(buttonX), ScreenY(buttonY)), 0xf4f4f4) > 12;
+    }, 5s)) << "no full-screen button";
+    ClickAt(buttonX, buttonY);
+    const auto pressed = Clock::now();
+    EXPECT_TRUE(WaitForRequest(kReport + "change1-target"));
+    double share = 0;
+    const bool shown = WaitUntil([&] {
+        return PaneFilledWith(pane, 0xff0000, share) || PaneFilledWith(pane, 0x00ff00, share);
+    }, 10s);
+    EXPECT_TRUE(shown) << "the picture fills " << share * 100 << "% of the pane";
+    if (shown)
+        std::cout << "the picture fills the pane "
+                  << std::chrono::duration<double>(Clock::now() - pressed).count()
+                  << " s after the press\n";
+    // And goes on: each colour in turn.
+    for (std::uint32_t color : {0xff0000u, 0x00ff00u}) {
+        EXPECT_TRUE(WaitUntil([&] { return PaneFilledWith(pane, color, share); }, 10s))
+            << std::hex << color << std::dec << " fills " << share * 100 << "% of the pane";
+    }
+    x_.Key("Escape");
+    EXPECT_TRUE(WaitForRequest(kReport + "change2-none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, PlayingVideoTest,
+                         ::testing::Values(PlayingVideoCase{"playing-video", false},
+                                           PlayingVideoCase{"foreign-video", false},
+                                           PlayingVideoCase{"playing-video-contained", true},
+                                           PlayingVideoCase{"video-holder", false}),
+                         [](const auto& info) {
+                             std::string name = info.param.element;
+                             std::erase(name, '-');
+                             return name;
                          });
 
 }  // namespace
