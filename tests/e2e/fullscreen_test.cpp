@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "test_media.h"
 
 namespace e2e {
 namespace {
@@ -222,8 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, FullscreenTest, ::testing::ValuesIn(kCases),
 // The test's video, made at run time: red for one second, green for the next, and so on.
 bool MakeRedGreenVideo(const std::filesystem::path& file) {
     const std::string command =
-        "ffmpeg -v error -nostdin -y -f lavfi -i \"color=c=black:s=320x240:r=25:d=12,"
-        "geq=r='if(lt(mod(T\\,2)\\,1)\\,255\\,0)':g='if(lt(mod(T\\,2)\\,1)\\,0\\,255)':b=0\" "
+        "ffmpeg -v error -nostdin -y -f lavfi -i \"" + std::string(kRedGreenVideo) + "\" "
         "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 300k '" + file.string() + "'";
     return std::system(command.c_str()) == 0;
 }

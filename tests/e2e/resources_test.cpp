@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "client_fixture.h"
+#include "test_media.h"
 #include "tests/support/file_checks.h"
 
 namespace e2e {
@@ -24,10 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::ReadFile;
 
-// The picture of the test videos: red for one second, green for the next, and so on.
-constexpr char kRedGreenVideo[] =
-    "color=c=black:s=320x240:r=25:d=12,"
-    "geq=r='if(lt(mod(T\\,2)\\,1)\\,255\\,0)':g='if(lt(mod(T\\,2)\\,1)\\,0\\,255)':b=0";
 constexpr char kTone[] = "sine=frequency=440:duration=12";
 // The colours of the PDF's page and of the picture.
 constexpr std::uint32_t kPdfColor = 0x33994c;
