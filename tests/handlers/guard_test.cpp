@@ -8,32 +8,8 @@
 
 namespace {
 
-class GuardTest : public HandlersTest {
+class GuardTest : public ShownFormTest {
 protected:
-    void SetUp() override {
-        HandlersTest::SetUp();
-        form_->Show();
-        Flush();
-    }
-
-    // A window inside `parent`, standing for a page's own window inside a pane.
-    tk::HWND ChildOf(tk::HWND parent) {
-        GdkWindowAttr attributes{};
-        attributes.window_type = GDK_WINDOW_CHILD;
-        attributes.wclass = GDK_INPUT_OUTPUT;
-        attributes.width = 10;
-        attributes.height = 10;
-        GdkWindow* child = gdk_window_new(parent, &attributes, 0);
-        children_.push_back(child);
-        return child;
-    }
-
-    void TearDown() override {
-        for (GdkWindow* child : children_)
-            gdk_window_destroy(child);
-        HandlersTest::TearDown();
-    }
-
     // Runs the guard on one message, answering any box it shows. True when it handled it.
     bool Guard(unsigned message, tk::HWND target, std::vector<ShownBox>* shown = nullptr) {
         tk::TMsg msg;
@@ -46,8 +22,6 @@ protected:
             *shown = watcher.Shown();
         return handled;
     }
-
-    std::vector<GdkWindow*> children_;
 };
 
 TEST_F(GuardTest, CatchesRightPressesInsideTheVisiblePanesOnly) {

@@ -94,3 +94,26 @@ void HandlersTest::Flush() {
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
 }
+
+void ShownFormTest::SetUp() {
+    HandlersTest::SetUp();
+    form_->Show();
+    Flush();
+}
+
+void ShownFormTest::TearDown() {
+    for (GdkWindow* child : children_)
+        gdk_window_destroy(child);
+    HandlersTest::TearDown();
+}
+
+tk::HWND ShownFormTest::ChildOf(tk::HWND parent) {
+    GdkWindowAttr attributes{};
+    attributes.window_type = GDK_WINDOW_CHILD;
+    attributes.wclass = GDK_INPUT_OUTPUT;
+    attributes.width = 10;
+    attributes.height = 10;
+    GdkWindow* child = gdk_window_new(parent, &attributes, 0);
+    children_.push_back(child);
+    return child;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <memory>
@@ -56,4 +57,18 @@ protected:
     browser::ScriptedWebControls controls_;  // installed before the forms make their panes
     std::unique_ptr<tk::TApplication> application_;
     TForm1* form_ = nullptr;
+};
+
+// The main window shown, with windows of the test's own inside its panes, standing for a page's
+// own windows there: what messages aimed at a page are sent to.
+class ShownFormTest : public HandlersTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A window inside `parent`, gone at the end of the test.
+    tk::HWND ChildOf(tk::HWND parent);
+
+private:
+    std::vector<GdkWindow*> children_;
 };

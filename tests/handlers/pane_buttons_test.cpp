@@ -7,32 +7,8 @@
 
 namespace {
 
-class PaneButtonsTest : public HandlersTest {
+class PaneButtonsTest : public ShownFormTest {
 protected:
-    void SetUp() override {
-        HandlersTest::SetUp();
-        form_->Show();
-        Flush();
-    }
-
-    void TearDown() override {
-        for (GdkWindow* child : children_)
-            gdk_window_destroy(child);
-        HandlersTest::TearDown();
-    }
-
-    // A window inside `parent`, standing for a page's own window inside a pane.
-    tk::HWND ChildOf(tk::HWND parent) {
-        GdkWindowAttr attributes{};
-        attributes.window_type = GDK_WINDOW_CHILD;
-        attributes.wclass = GDK_INPUT_OUTPUT;
-        attributes.width = 10;
-        attributes.height = 10;
-        GdkWindow* child = gdk_window_new(parent, &attributes, 0);
-        children_.push_back(child);
-        return child;
-    }
-
     bool Deliver(unsigned message, unsigned xButton, tk::HWND target) {
         tk::TMsg msg;
         msg.hwnd = target;
@@ -43,8 +19,6 @@ protected:
         Flush();
         return handled;
     }
-
-    std::vector<GdkWindow*> children_;
 };
 
 TEST_F(PaneButtonsTest, BackAndForwardOnTheMainPaneRunTheZonesCommands) {
