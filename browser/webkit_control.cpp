@@ -44,13 +44,13 @@
 #include <vector>
 
 #include "browser/error_page.h"
+#include "browser/fullscreen.h"
 #include "browser/header_lines.h"
 #include "browser/leave_page_question.h"
-#include "browser/fullscreen.h"
 #include "browser/load_order.h"
 #include "browser/memory_watch.h"
-#include "browser/response_policy.h"
 #include "browser/network_activity.h"
+#include "browser/response_policy.h"
 #include "browser/user_browser.h"
 #include "browser/web_address.h"
 #include "browser/web_browser.h"
@@ -328,10 +328,14 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
 
     const char* uri = webkit_uri_request_get_uri(request);  // NULL for a request without one
     std::string url = uri ? uri : "";
-    if (self->AskedToResubmit(action, url)) {
+    // Ignored, the navigation is answered: nothing waits for its load.
+    auto ignore = [&] {
         self->watch_.Answered();
         webkit_policy_decision_ignore(decision);
         LoadOrder::Settled(view);
+    };
+    if (self->AskedToResubmit(action, url)) {
+        ignore();
         return TRUE;
     }
     int flags = 0;
@@ -348,9 +352,7 @@ gboolean WebKitControl::DecidePolicy(WebKitWebView* view, WebKitPolicyDecision* 
             self->frames_.Expect(url);  // unless its load begins, a frame's
         return FALSE;  // the engine's default: go on
     }
-    self->watch_.Answered();
-    webkit_policy_decision_ignore(decision);
-    LoadOrder::Settled(view);
+    ignore();
     if (!self->loading_ && !self->frames_.Busy())
         self->events_.DownloadComplete();  // it loads nothing: the navigation announced is over
     return TRUE;
